@@ -139,6 +139,9 @@ T* GameObject::AddComponent(Args&&... args) {
     static_assert(!std::is_same_v<T, Transform>, "every object already has its transform");
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = owned.get();
+    // A component class may declare `template <class U> static void OnAddComponent(U&)` to learn
+    // about the most derived class before any hook runs (a base that keeps its own hook lists).
+    if constexpr (requires(T& c) { T::template OnAddComponent<T>(c); }) T::template OnAddComponent<T>(*raw);
     Attach(std::move(owned), detail::HookMaskOf<T>());
     return raw;
 }

@@ -75,6 +75,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         SetRotation(wr);
         localScale_ = parent_ ? SafeDivide(ws, parent_->lossyScale()) : ws;
     }
+    Touch();
     World::Scope scope(gameObject()->world());
     gameObject()->world().RefreshActive(gameObject());
 }
@@ -115,10 +116,18 @@ Vec3 Transform::lossyScale() const {
     return parent_ ? Vec3::Scale(parent_->lossyScale(), localScale_) : localScale_;
 }
 
-void Transform::SetPosition(const Vec3& p) { localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
+void Transform::SetPosition(const Vec3& p) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    Touch();
+}
+
+void Transform::Touch() {
+    if (GameObject* go = gameObject()) go->world().NoteTransformChanged();
+}
 
 void Transform::SetRotation(const Quat& q) {
     localRotation_ = (parent_ ? Quat::Inverse(parent_->rotation()) * q : q).Normalized();
+    Touch();
 }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {

@@ -357,10 +357,20 @@ void World::RemovePhaseHandler(int id) {
 }
 
 void World::RunPhase(FramePhase phase) {
-    for (std::size_t i = 0; i < phaseHandlers_.size(); ++i) {
-        if (phaseHandlers_[i].phase != phase || !phaseHandlers_[i].fn) continue;
-        auto fn = phaseHandlers_[i].fn;  // the handler may add or remove handlers
-        fn();
+    // Handlers added while the phase runs wait for its next run; one removed meanwhile is skipped.
+    std::vector<std::pair<int, std::function<void()>>> run;
+    for (auto& h : phaseHandlers_) {
+        if (h.phase == phase && h.fn) run.emplace_back(h.id, h.fn);
+    }
+    for (auto& [id, fn] : run) {
+        bool present = false;
+        for (auto& h : phaseHandlers_) {
+            if (h.id == id) {
+                present = static_cast<bool>(h.fn);
+                break;
+            }
+        }
+        if (present) fn();
     }
 }
 

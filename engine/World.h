@@ -162,6 +162,11 @@ public:
     void SetLayerName(int layer, std::string name);
     std::uint32_t GetMask(std::initializer_list<std::string_view> names) const;
 
+    // Bumped by every change of a transform's local pose or parent in this world, so systems that
+    // mirror poses (physics) can skip their sync when nothing has moved since they last looked.
+    std::uint64_t TransformVersion() const { return transformVersion_; }
+    void NoteTransformChanged() { ++transformVersion_; }
+
     // Runs every live behaviour's OnApplicationQuit and records that the application should end.
     void Quit();
     bool QuitRequested() const { return quitRequested_; }
@@ -248,6 +253,7 @@ private:
     std::vector<LogCapture*> captures_;
     bool inFrame_ = false;
     bool quitRequested_ = false;
+    std::uint64_t transformVersion_ = 0;
 
     std::unordered_map<std::type_index, std::unique_ptr<detail::ServiceHolderBase>> services_;
     std::vector<std::type_index> serviceOrder_;

@@ -1,0 +1,68 @@
+// GameModeSettings: the configuration record of one game mode in the game configuration's mode list.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/core/GameEnums.h"
+#include "game/core/JsonFields.h"
+
+enum class OnRoundStartedSpawn { SpawnAfterSelectTeam = 0, WaitUntilRoundFinish = 1 };
+ZARN_ENUM_NAMES(OnRoundStartedSpawn, {OnRoundStartedSpawn::SpawnAfterSelectTeam, "SpawnAfterSelectTeam"},
+                {OnRoundStartedSpawn::WaitUntilRoundFinish, "WaitUntilRoundFinish"});
+
+// What happens to a player who dies.
+enum class OnPlayerDie { SpawnAfterDelay = 0, SpawnAfterRoundFinish = 1 };
+ZARN_ENUM_NAMES(OnPlayerDie, {OnPlayerDie::SpawnAfterDelay, "SpawnAfterDelay"},
+                {OnPlayerDie::SpawnAfterRoundFinish, "SpawnAfterRoundFinish"});
+
+// Which round styles the room creator may offer.
+enum class RoundStyleRule {
+    AllowBoth = 0,
+    RoundModeOnly = 1,
+    SingleRoundOnly = 2,
+    OneRoundOfMultipleRoundsOnly = 3
+};
+ZARN_ENUM_NAMES(RoundStyleRule, {RoundStyleRule::AllowBoth, "AllowBoth"},
+                {RoundStyleRule::RoundModeOnly, "RoundModeOnly"},
+                {RoundStyleRule::SingleRoundOnly, "SingleRoundOnly"},
+                {RoundStyleRule::OneRoundOfMultipleRoundsOnly, "OneRoundOfMultipleRoundsOnly"});
+
+class GameModeSettings {
+public:
+    std::string ModeName;
+    GameMode gameMode = GameMode::TDM;
+    bool isEnabled = true;
+    bool supportBots = false;
+    bool AutoTeamSelection = false;
+    int RequiredPlayersToStart = 1;
+    OnRoundStartedSpawn onRoundStartedSpawn = OnRoundStartedSpawn::SpawnAfterSelectTeam;
+    OnPlayerDie onPlayerDie = OnPlayerDie::SpawnAfterDelay;
+    RoundStyleRule RoundModeAllowed = RoundStyleRule::AllowBoth;
+    std::string GoalName = "Kills";
+    bool allowedPickupWeapons = true;
+    std::vector<int> maxPlayers{6, 2, 4, 8};
+    std::vector<int> GameGoalsOptions{50, 100, 150, 200};
+    std::vector<int> timeLimits{900, 600, 1200, 300};  // seconds
+
+    static std::shared_ptr<GameModeSettings> FromJson(const nlohmann::json& content) {
+        auto s = std::make_shared<GameModeSettings>();
+        Zarn::Internal::JsonFields f(content, "GameModeSettings");
+        f.Read("ModeName", s->ModeName);
+        f.Read("gameMode", s->gameMode);
+        f.Read("isEnabled", s->isEnabled);
+        f.Read("supportBots", s->supportBots);
+        f.Read("AutoTeamSelection", s->AutoTeamSelection);
+        f.Read("RequiredPlayersToStart", s->RequiredPlayersToStart);
+        f.Read("onRoundStartedSpawn", s->onRoundStartedSpawn);
+        f.Read("onPlayerDie", s->onPlayerDie);
+        f.Read("RoundModeAllowed", s->RoundModeAllowed);
+        f.Read("GoalName", s->GoalName);
+        f.Read("allowedPickupWeapons", s->allowedPickupWeapons);
+        f.Read("maxPlayers", s->maxPlayers);
+        f.Read("GameGoalsOptions", s->GameGoalsOptions);
+        f.Read("timeLimits", s->timeLimits);
+        return s;
+    }
+};

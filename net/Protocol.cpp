@@ -1,0 +1,335 @@
+// Protocol: op names, parameter checks, and the table forms of room options and room list entries.
+#include "net/Protocol.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/Log.h"
+
+namespace net {
+
+using engine::Str;
+
+const char* ToString(RpcTarget t) {
+    switch (t) {
+        case RpcTarget::All:
+            return "All";
+        case RpcTarget::Others:
+            return "Others";
+        case RpcTarget::MasterClient:
+            return "MasterClient";
+        case RpcTarget::AllBuffered:
+            return "AllBuffered";
+        case RpcTarget::OthersBuffered:
+            return "OthersBuffered";
+        case RpcTarget::Player:
+            return "Player";
+    }
+    return "Unknown";
+}
+
+const char* ToString(DisconnectCause c) {
+    switch (c) {
+        case DisconnectCause::None:
+            return "None";
+        case DisconnectCause::DisconnectByClientLogic:
+            return "DisconnectByClientLogic";
+        case DisconnectCause::ExceptionOnConnect:
+            return "ExceptionOnConnect";
+        case DisconnectCause::ServerTimeout:
+            return "ServerTimeout";
+        case DisconnectCause::DisconnectByServerLogic:
+            return "DisconnectByServerLogic";
+        case DisconnectCause::InvalidVersion:
+            return "InvalidVersion";
+        case DisconnectCause::InvalidNickname:
+            return "InvalidNickname";
+        case DisconnectCause::MaxCcuReached:
+            return "MaxCcuReached";
+    }
+    return "Unknown";
+}
+
+const char* ErrorText(ErrorCode c) {
+    switch (c) {
+        case ErrorCode::Ok:
+            return "Ok";
+        case ErrorCode::InvalidOperation:
+            return "Invalid operation.";
+        case ErrorCode::NotAllowed:
+            return "Operation not allowed in the current state.";
+        case ErrorCode::InvalidParameters:
+            return "Invalid parameters.";
+        case ErrorCode::PropertiesMismatch:
+            return "An expected property value differs.";
+        case ErrorCode::AccessDenied:
+            return "Not allowed to write these properties.";
+        case ErrorCode::RoomNameTaken:
+            return "A room with this name already exists.";
+        case ErrorCode::RoomFull:
+            return "The room is full.";
+        case ErrorCode::RoomClosed:
+            return "The room is closed.";
+        case ErrorCode::RoomNotFound:
+            return "The room does not exist.";
+        case ErrorCode::NoMatchFound:
+            return "No room matches.";
+        case ErrorCode::WrongPassword:
+            return "Wrong room password.";
+        case ErrorCode::NicknameInUse:
+            return "The nickname is already used in this room.";
+    }
+    return "Unknown error.";
+}
+
+const char* ToString(Op op) {
+    switch (op) {
+        case Op::Hello:
+            return "Hello";
+        case Op::JoinLobby:
+            return "JoinLobby";
+        case Op::LeaveLobby:
+            return "LeaveLobby";
+        case Op::CreateRoom:
+            return "CreateRoom";
+        case Op::JoinRoom:
+            return "JoinRoom";
+        case Op::JoinRandom:
+            return "JoinRandom";
+        case Op::JoinOrCreate:
+            return "JoinOrCreate";
+        case Op::LeaveRoom:
+            return "LeaveRoom";
+        case Op::SetProperties:
+            return "SetProperties";
+        case Op::Rpc:
+            return "Rpc";
+        case Op::RaiseEvent:
+            return "RaiseEvent";
+        case Op::Instantiate:
+            return "Instantiate";
+        case Op::Destroy:
+            return "Destroy";
+        case Op::Serialize:
+            return "Serialize";
+        case Op::RemoveRpcs:
+            return "RemoveRpcs";
+        case Op::Kick:
+            return "Kick";
+        case Op::SetMaster:
+            return "SetMaster";
+        case Op::Ping:
+            return "Ping";
+        case Op::SetRoomFlags:
+            return "SetRoomFlags";
+        case Op::Welcome:
+            return "Welcome";
+        case Op::Refused:
+            return "Refused";
+        case Op::LobbyJoined:
+            return "LobbyJoined";
+        case Op::LobbyLeft:
+            return "LobbyLeft";
+        case Op::RoomList:
+            return "RoomList";
+        case Op::JoinedRoom:
+            return "JoinedRoom";
+        case Op::OperationFailed:
+            return "OperationFailed";
+        case Op::PlayerJoined:
+            return "PlayerJoined";
+        case Op::PlayerLeft:
+            return "PlayerLeft";
+        case Op::PropertiesChanged:
+            return "PropertiesChanged";
+        case Op::MasterChanged:
+            return "MasterChanged";
+        case Op::RpcCall:
+            return "RpcCall";
+        case Op::Event:
+            return "Event";
+        case Op::Instantiated:
+            return "Instantiated";
+        case Op::Destroyed:
+            return "Destroyed";
+        case Op::Serialized:
+            return "Serialized";
+        case Op::Pong:
+            return "Pong";
+        case Op::Closing:
+            return "Closing";
+        case Op::RoomFlagsChanged:
+            return "RoomFlagsChanged";
+        case Op::LeftRoom:
+            return "LeftRoom";
+    }
+    return "Unknown";
+}
+
+namespace {
+
+constexpr std::uint32_t Bit(ValueType t) {
+    return 1u << static_cast<int>(t);
+}
+constexpr std::uint32_t kAny = 0xFFFFFFFFu;
+constexpr std::uint32_t S = Bit(ValueType::String), T = Bit(ValueType::Table), I = Bit(ValueType::Int),
+                        B = Bit(ValueType::Bool), Y = Bit(ValueType::Byte), L = Bit(ValueType::List),
+                        D = Bit(ValueType::Double), N = Bit(ValueType::Null), V3 = Bit(ValueType::Vec3),
+                        Q = Bit(ValueType::Quat), IA = Bit(ValueType::IntArray);
+
+struct Schema {
+    Op op;
+    std::array<std::uint32_t, 10> params;
+    int count;
+    bool fromClient;
+};
+
+// Immutable table of every op's parameter types.
+constexpr Schema kSchemas[] = {
+    {Op::Hello, {S, S, S}, 3, true},
+    {Op::JoinLobby, {}, 0, true},
+    {Op::LeaveLobby, {}, 0, true},
+    {Op::CreateRoom, {S, T, S}, 3, true},
+    {Op::JoinRoom, {S, S}, 2, true},
+    {Op::JoinRandom, {T, I}, 2, true},
+    {Op::JoinOrCreate, {S, T, S}, 3, true},
+    {Op::LeaveRoom, {B}, 1, true},
+    {Op::SetProperties, {I, T, T | N}, 3, true},
+    {Op::Rpc, {I, S, Y, I, L}, 5, true},
+    {Op::RaiseEvent, {Y, kAny, Y, IA, Y}, 5, true},
+    {Op::Instantiate, {S, V3, Q, I, L, IA, B}, 7, true},
+    {Op::Destroy, {I}, 1, true},
+    {Op::Serialize, {I, L}, 2, true},
+    {Op::RemoveRpcs, {I}, 1, true},
+    {Op::Kick, {I}, 1, true},
+    {Op::SetMaster, {I}, 1, true},
+    {Op::Ping, {D}, 1, true},
+    {Op::SetRoomFlags, {T}, 1, true},
+    {Op::Welcome, {D}, 1, false},
+    {Op::Refused, {Y, S}, 2, false},
+    {Op::LobbyJoined, {}, 0, false},
+    {Op::LobbyLeft, {}, 0, false},
+    {Op::RoomList, {B, L, IA}, 3, false},
+    {Op::JoinedRoom, {B, S, T, T, I, I, L}, 7, false},
+    {Op::OperationFailed, {Y, I, S}, 3, false},
+    {Op::PlayerJoined, {L}, 1, false},
+    {Op::PlayerLeft, {I, B}, 2, false},
+    {Op::PropertiesChanged, {I, T, I}, 3, false},
+    {Op::MasterChanged, {I}, 1, false},
+    {Op::RpcCall, {I, D, I, S, L}, 5, false},
+    {Op::Event, {I, Y, kAny}, 3, false},
+    {Op::Instantiated, {I, D, S, V3, Q, I, L, IA, B}, 9, false},
+    {Op::Destroyed, {I, I}, 2, false},
+    {Op::Serialized, {I, D, I, L}, 4, false},
+    {Op::Pong, {D, D}, 2, false},
+    {Op::Closing, {Y, S}, 2, false},
+    {Op::RoomFlagsChanged, {T}, 1, false},
+    {Op::LeftRoom, {}, 0, false},
+};
+
+}  // namespace
+
+bool CheckMessage(const Message& m, bool fromClient, std::string& why) {
+    for (const auto& s : kSchemas) {
+        if (static_cast<std::uint8_t>(s.op) != m.op) continue;
+        if (s.fromClient != fromClient) {
+            why = Str("op ", ToString(s.op), " is not accepted in this direction");
+            return false;
+        }
+        if (static_cast<int>(m.params.size()) != s.count) {
+            why = Str("op ", ToString(s.op), " takes ", s.count, " parameters, got ", m.params.size());
+            return false;
+        }
+        for (int i = 0; i < s.count; ++i) {
+            if (!(s.params[i] & Bit(m.params[i].Type()))) {
+                why = Str("op ", ToString(s.op), " parameter ", i, " has type ", m.params[i].TypeName());
+                return false;
+            }
+        }
+        return true;
+    }
+    why = Str("unknown op ", static_cast<int>(m.op));
+    return false;
+}
+
+Message MakeMessage(Op op, std::vector<Value> params) {
+    Message m;
+    m.op = static_cast<std::uint8_t>(op);
+    m.params = std::move(params);
+    return m;
+}
+
+Value EncodePlayer(int actor, const std::string& nick, const std::string& userId, const Table& props,
+                   bool inactive) {
+    return Value(List{Value(actor), Value(nick), Value(userId), Value(props), Value(inactive)});
+}
+
+namespace {
+StringArray ToArray(const std::vector<std::string>& v) {
+    return StringArray(v.begin(), v.end());
+}
+}  // namespace
+
+Table RoomOptions::ToTable() const {
+    Table t;
+    t.Set("maxPlayers", Value(static_cast<std::int32_t>(maxPlayers)));
+    t.Set("visible", Value(isVisible));
+    t.Set("open", Value(isOpen));
+    t.Set("props", Value(customRoomProperties));
+    t.Set("lobbyKeys", Value(ToArray(customRoomPropertiesForLobby)));
+    t.Set("masterKeys", Value(ToArray(masterOnlyKeys)));
+    t.Set("cleanup", Value(cleanupCacheOnLeave));
+    t.Set("emptyTtl", Value(emptyRoomTtl));
+    t.Set("playerTtl", Value(playerTtl));
+    t.Set("publishUserId", Value(publishUserId));
+    t.Set("echo", Value(broadcastPropsChangeToAll));
+    return t;
+}
+
+// Reads what a peer sent; unknown keys are ignored and a key of the wrong type keeps the default (one
+// warning each, from the strict table access).
+RoomOptions RoomOptions::FromTable(const Table& t) {
+    RoomOptions o;
+    o.maxPlayers = std::clamp(t.Get<std::int32_t>("maxPlayers", 0), 0, 255);
+    o.isVisible = t.Get<bool>("visible", true);
+    o.isOpen = t.Get<bool>("open", true);
+    o.customRoomProperties = t.Get<Table>("props");
+    auto lobby = t.Get<StringArray>("lobbyKeys");
+    o.customRoomPropertiesForLobby.assign(lobby.begin(), lobby.end());
+    auto master = t.Get<StringArray>("masterKeys");
+    o.masterOnlyKeys.assign(master.begin(), master.end());
+    o.cleanupCacheOnLeave = t.Get<bool>("cleanup", true);
+    o.emptyRoomTtl = std::max(0.0, t.Get<double>("emptyTtl", 0));
+    o.playerTtl = t.Get<double>("playerTtl", 0);
+    o.publishUserId = t.Get<bool>("publishUserId", false);
+    o.broadcastPropsChangeToAll = t.Get<bool>("echo", true);
+    return o;
+}
+
+Table RoomInfo::ToTable() const {
+    Table t;
+    t.Set("n", Value(name));
+    t.Set("c", Value(static_cast<std::int32_t>(playerCount)));
+    t.Set("m", Value(static_cast<std::int32_t>(maxPlayers)));
+    t.Set("o", Value(isOpen));
+    t.Set("v", Value(isVisible));
+    t.Set("p", Value(hasPassword));
+    t.Set("l", Value(customProperties));
+    t.Set("r", Value(removedFromList));
+    return t;
+}
+
+RoomInfo RoomInfo::FromTable(const Table& t) {
+    RoomInfo r;
+    r.name = t.Get<std::string>("n");
+    r.playerCount = t.Get<std::int32_t>("c");
+    r.maxPlayers = t.Get<std::int32_t>("m");
+    r.isOpen = t.Get<bool>("o", true);
+    r.isVisible = t.Get<bool>("v", true);
+    r.hasPassword = t.Get<bool>("p");
+    r.customProperties = t.Get<Table>("l");
+    r.removedFromList = t.Get<bool>("r");
+    return r;
+}
+
+}  // namespace net

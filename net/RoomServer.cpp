@@ -1,0 +1,846 @@
+// RoomServer: connection, lobby, rooms, properties, calls, events, objects, master rules and limits.
+#include "net/RoomServer.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+
+namespace net {
+
+using engine::Log;
+using engine::Str;
+
+namespace {
+constexpr std::size_t kMaxViewsPerInstantiate = 64;
+
+int Int(const Value& v) {
+    return v.Get<std::int32_t>();
+}
+const std::string& Text(const Value& v) {
+    static const std::string kEmpty;  // immutable
+    const std::string* s = v.TryGet<std::string>();
+    return s ? *s : kEmpty;
+}
+bool Contains(const std::vector<int>& v, int x) {
+    return std::find(v.begin(), v.end(), x) != v.end();
+}
+}  // namespace
+
+RoomServer::RoomServer(ServerSettings settings) : settings_(std::move(settings)) {}
+
+RoomServer::PeerState* RoomServer::Find(PeerId id) {
+    auto it = peers_.find(id);
+    return it == peers_.end() ? nullptr : &it->second;
+}
+
+RoomServer::RoomState* RoomServer::RoomOf(PeerState& peer) {
+    if (peer.room.empty()) return nullptr;
+    auto it = rooms_.find(peer.room);
+    return it == rooms_.end() ? nullptr : it->second.get();
+}
+
+PeerStats RoomServer::Stats(PeerId peer) const {
+    auto it = peers_.find(peer);
+    return it == peers_.end() ? PeerStats{} : it->second.stats;
+}
+
+int RoomServer::ActivePlayerCount(const std::string& room) const {
+    auto it = rooms_.find(room);
+    if (it == rooms_.end()) return 0;
+    int n = 0;
+    for (const auto& [num, a] : it->second->actors) n += a.active ? 1 : 0;
+    return n;
+}
+
+std::size_t RoomServer::CachedEntryCount(const std::string& room) const {
+    auto it = rooms_.find(room);
+    return it == rooms_.end() ? 0 : it->second->cache.size();
+}
+
+void RoomServer::OnPeerConnected(PeerId peer) {
+    if (peers_.count(peer)) {
+        Log::Warning(Str("RoomServer: peer ", peer, " connected twice; the second connect is ignored."));
+        return;
+    }
+    PeerState& p = peers_[peer];
+    p.id = peer;
+    p.windowStart = now_;
+}
+
+void RoomServer::OnPeerDisconnected(PeerId peer) {
+    PeerState* p = Find(peer);
+    if (!p) return;
+    if (!p->room.empty()) {
+        RoomState* room = RoomOf(*p);
+        Leave(*p, room && room->options.playerTtl != 0, false);
+    }
+    peers_.erase(peer);
+}
+
+bool RoomServer::Admit(PeerState& peer, std::size_t packetBytes) {
+    if (now_ - peer.windowStart >= 1.0 || now_ < peer.windowStart) {
+        peer.windowStart = now_;
+        peer.windowMessages = 0;
+        peer.windowBytes = 0;
+        peer.warnedThisWindow = false;
+    }
+    if (peer.windowBytes + packetBytes > settings_.maxBytesPerSecond) {
+        if (!peer.warnedThisWindow) {
+            Log::Warning(Str("RoomServer: peer ", peer.id, " is over ", settings_.maxBytesPerSecond,
+                             " bytes per second; its traffic is dropped for the rest of this second."));
+            peer.warnedThisWindow = true;
+        }
+        return false;
+    }
+    peer.windowBytes += packetBytes;
+    return true;
+}
+
+bool RoomServer::AdmitMessage(PeerState& peer) {
+    if (peer.windowMessages >= settings_.maxMessagesPerSecond) {
+        if (!peer.warnedThisWindow) {
+            Log::Warning(Str("RoomServer: peer ", peer.id, " is over ", settings_.maxMessagesPerSecond,
+                             " messages per second; the excess is dropped."));
+            peer.warnedThisWindow = true;
+        }
+        ++peer.stats.droppedByRateLimit;
+        ++total_.droppedByRateLimit;
+        return false;
+    }
+    ++peer.windowMessages;
+    return true;
+}
+
+void RoomServer::OnPacket(PeerId id, Channel channel, std::span<const std::uint8_t> packet) {
+    PeerState* peer = Find(id);
+    if (!peer) {
+        Log::Warning(Str("RoomServer: packet from unknown peer ", id, " ignored."));
+        return;
+    }
+    if (peer->closing) return;
+    peer->stats.bytesIn += packet.size();
+    total_.bytesIn += packet.size();
+    ++peer->stats.packetsIn;
+    ++total_.packetsIn;
+    std::string why;
+    auto messages = DecodePacket(packet, settings_.limits, why);
+    if (!messages) {
+        ++peer->stats.rejected;
+        ++total_.rejected;
+        Log::Warning(Str("RoomServer: packet from peer ", id, " rejected: ", why, "."));
+        return;
+    }
+    if (!Admit(*peer, packet.size())) {
+        peer->stats.droppedByRateLimit += messages->size();
+        total_.droppedByRateLimit += messages->size();
+        return;
+    }
+    for (const Message& m : *messages) {
+        // A message may close or drop this peer (a refused hello); stop at once if so.
+        peer = Find(id);
+        if (!peer || peer->closing) return;
+        ++peer->stats.messagesIn;
+        ++total_.messagesIn;
+        if (!AdmitMessage(*peer)) continue;
+        if (!CheckMessage(m, true, why)) {
+            ++peer->stats.rejected;
+            ++total_.rejected;
+            Log::Warning(Str("RoomServer: message from peer ", id, " rejected: ", why, "."));
+            continue;
+        }
+        Handle(*peer, m, channel);
+    }
+}
+
+void RoomServer::Fail(PeerState& peer, Op op, ErrorCode code) {
+    Send(peer, Channel::Reliable,
+         MakeMessage(Op::OperationFailed, {Value(static_cast<std::uint8_t>(op)),
+                                           Value(static_cast<std::int32_t>(code)), Value(ErrorText(code))}));
+}
+
+void RoomServer::Send(PeerState& peer, Channel channel, const std::vector<std::uint8_t>& encoded) {
+    auto& queue = peer.out[static_cast<int>(channel)];
+    if (queue.empty() || queue.back().bytes.size() + encoded.size() + 8 > settings_.maxOutPacketBytes) {
+        queue.emplace_back();
+    }
+    Pending& p = queue.back();
+    p.bytes.insert(p.bytes.end(), encoded.begin(), encoded.end());
+    ++p.count;
+    ++peer.stats.messagesOut;
+    ++total_.messagesOut;
+}
+
+void RoomServer::SendToActor(RoomState& room, int actor, Channel channel,
+                             const std::vector<std::uint8_t>& encoded) {
+    auto it = room.actors.find(actor);
+    if (it == room.actors.end() || !it->second.active) return;
+    if (PeerState* p = Find(it->second.peer)) Send(*p, channel, encoded);
+}
+
+void RoomServer::Broadcast(RoomState& room, int except, Channel channel,
+                           const std::vector<std::uint8_t>& encoded) {
+    for (auto& [num, a] : room.actors) {
+        if (num == except || !a.active) continue;
+        if (PeerState* p = Find(a.peer)) Send(*p, channel, encoded);
+    }
+}
+
+void RoomServer::Flush(PacketSink& out) {
+    SendRoomListChanges();
+    std::vector<PeerId> closing;
+    for (auto& [id, peer] : peers_) {
+        for (int c = 0; c < 2; ++c) {
+            for (Pending& p : peer.out[c]) {
+                if (p.count == 0) continue;
+                auto packet = FinishPacket(p.bytes, p.count);
+                peer.stats.bytesOut += packet.size();
+                total_.bytesOut += packet.size();
+                ++peer.stats.packetsOut;
+                ++total_.packetsOut;
+                out.SendPacket(id, static_cast<Channel>(c), std::move(packet));
+            }
+            peer.out[c].clear();
+        }
+        if (peer.closing) closing.push_back(id);
+    }
+    for (PeerId id : closing) {
+        out.ClosePeer(id);
+        peers_.erase(id);
+    }
+}
+
+void RoomServer::Handle(PeerState& peer, const Message& m, Channel channel) {
+    const Op op = static_cast<Op>(m.op);
+    if (op == Op::Hello) return HandleHello(peer, m);
+    if (op == Op::Ping) {
+        Send(peer, channel, MakeMessage(Op::Pong, {m.params[0], Value(now_)}));
+        return;
+    }
+    if (!peer.welcomed) {
+        Log::Warning(
+            Str("RoomServer: ", ToString(op), " from peer ", peer.id, " before its hello; ignored."));
+        return;
+    }
+    RoomState* room = RoomOf(peer);
+    switch (op) {
+        case Op::JoinLobby:
+            if (room) return Fail(peer, op, ErrorCode::NotAllowed);
+            peer.inLobby = true;
+            Send(peer, Channel::Reliable, MakeMessage(Op::LobbyJoined, {}));
+            {
+                List entries;
+                for (const auto& [name, r] : rooms_) {
+                    if (r->options.isVisible) entries.push_back(RoomListEntry(name));
+                }
+                Send(
+                    peer, Channel::Reliable,
+                    MakeMessage(Op::RoomList, {Value(true), Value(std::move(entries)), Value(LobbyStats())}));
+            }
+            return;
+        case Op::LeaveLobby:
+            if (!peer.inLobby) return Fail(peer, op, ErrorCode::NotAllowed);
+            peer.inLobby = false;
+            Send(peer, Channel::Reliable, MakeMessage(Op::LobbyLeft, {}));
+            return;
+        case Op::CreateRoom:
+            if (room) return Fail(peer, op, ErrorCode::NotAllowed);
+            return HandleCreate(peer, m, op);
+        case Op::JoinRoom:
+            if (room) return Fail(peer, op, ErrorCode::NotAllowed);
+            return HandleJoin(peer, Text(m.params[0]), Text(m.params[1]), op);
+        case Op::JoinRandom:
+            if (room) return Fail(peer, op, ErrorCode::NotAllowed);
+            return HandleJoinRandom(peer, m);
+        case Op::JoinOrCreate:
+            if (room) return Fail(peer, op, ErrorCode::NotAllowed);
+            if (!Text(m.params[0]).empty() && rooms_.count(Text(m.params[0]))) {
+                return HandleJoin(peer, Text(m.params[0]), Text(m.params[2]), op);
+            }
+            return HandleCreate(peer, m, op);
+        default:
+            break;
+    }
+    if (!room) {
+        Log::Warning(Str("RoomServer: ", ToString(op), " from peer ", peer.id, " outside a room; ignored."));
+        return Fail(peer, op, ErrorCode::NotAllowed);
+    }
+    switch (op) {
+        case Op::LeaveRoom:
+            return Leave(peer, m.params[0].Get<bool>(), true);
+        case Op::SetProperties:
+            return HandleSetProperties(peer, *room, m);
+        case Op::Rpc:
+            return HandleRpc(peer, *room, m);
+        case Op::RaiseEvent:
+            return HandleEvent(peer, *room, m, channel);
+        case Op::Instantiate:
+            return HandleInstantiate(peer, *room, m);
+        case Op::Destroy:
+            return HandleDestroy(peer, *room, m);
+        case Op::Serialize:
+            Broadcast(*room, peer.actor, Channel::Unreliable,
+                      EncodeMessage(MakeMessage(Op::Serialized,
+                                                {Value(peer.actor), Value(now_), m.params[0], m.params[1]})));
+            return;
+        case Op::RemoveRpcs: {
+            const int view = Int(m.params[0]);
+            auto& c = room->cache;
+            c.erase(std::remove_if(c.begin(), c.end(),
+                                   [&](const CacheEntry& e) {
+                                       return e.kind == CacheKind::Rpc && e.sender == peer.actor &&
+                                              (view == 0 || Contains(e.viewIds, view));
+                                   }),
+                    c.end());
+            return;
+        }
+        case Op::Kick:
+            return HandleKick(peer, *room, m);
+        case Op::SetMaster: {
+            const int target = Int(m.params[0]);
+            auto it = room->actors.find(target);
+            if (peer.actor != room->master || it == room->actors.end() || !it->second.active) {
+                Log::Warning(
+                    Str("RoomServer: master hand-over to ", target, " by actor ", peer.actor, " refused."));
+                return Fail(peer, op, ErrorCode::NotAllowed);
+            }
+            if (room->master == target) return;
+            room->master = target;
+            Broadcast(*room, -1, Channel::Reliable,
+                      EncodeMessage(MakeMessage(Op::MasterChanged, {Value(target)})));
+            return;
+        }
+        case Op::SetRoomFlags: {
+            if (peer.actor != room->master) {
+                Log::Warning(Str("RoomServer: room flags from non-master actor ", peer.actor, " refused."));
+                return Fail(peer, op, ErrorCode::NotAllowed);
+            }
+            const Table& flags = m.params[0].AsTable();
+            Table applied;
+            bool b;
+            std::int32_t n;
+            if (flags.TryGet("open", b)) room->options.isOpen = b, applied.Set("open", Value(b));
+            if (flags.TryGet("visible", b)) room->options.isVisible = b, applied.Set("visible", Value(b));
+            if (flags.TryGet("maxPlayers", n)) {
+                room->options.maxPlayers = std::clamp(n, 0, 255);
+                applied.Set("maxPlayers", Value(static_cast<std::int32_t>(room->options.maxPlayers)));
+            }
+            if (applied.empty()) return;
+            Broadcast(*room, -1, Channel::Reliable,
+                      EncodeMessage(MakeMessage(Op::RoomFlagsChanged, {Value(std::move(applied))})));
+            MarkListDirty(room->name);
+            return;
+        }
+        default:
+            Log::Warning(Str("RoomServer: unexpected ", ToString(op), " from peer ", peer.id, "."));
+            return;
+    }
+}
+
+void RoomServer::HandleHello(PeerState& peer, const Message& m) {
+    if (peer.welcomed) {
+        Log::Warning(Str("RoomServer: second hello from peer ", peer.id, " ignored."));
+        return;
+    }
+    const std::string& version = Text(m.params[0]);
+    DisconnectCause refuse = DisconnectCause::None;
+    std::string text;
+    if (!settings_.appVersion.empty() && version != settings_.appVersion) {
+        refuse = DisconnectCause::InvalidVersion;
+        text = Str("Application version '", version, "' does not match the server's '", settings_.appVersion,
+                   "'.");
+    } else if (Text(m.params[1]).size() > settings_.maxNicknameBytes) {
+        refuse = DisconnectCause::InvalidNickname;
+        text = Str("Nickname longer than ", settings_.maxNicknameBytes, " bytes.");
+    }
+    if (refuse != DisconnectCause::None) {
+        Send(peer, Channel::Reliable,
+             MakeMessage(Op::Refused, {Value(static_cast<std::uint8_t>(refuse)), Value(text)}));
+        peer.closing = true;
+        return;
+    }
+    peer.welcomed = true;
+    peer.nick = Text(m.params[1]);
+    peer.userId = Text(m.params[2]);
+    Send(peer, Channel::Reliable, MakeMessage(Op::Welcome, {Value(now_)}));
+}
+
+void RoomServer::HandleCreate(PeerState& peer, const Message& m, Op op) {
+    std::string name = Text(m.params[0]);
+    if (name.empty()) {
+        do {
+            name = Str("Room-", ++roomSerial_);
+        } while (rooms_.count(name));
+    }
+    if (rooms_.count(name)) return Fail(peer, op, ErrorCode::RoomNameTaken);
+    auto room = std::make_unique<RoomState>();
+    room->name = name;
+    room->created = ++roomSerial_;
+    room->options = RoomOptions::FromTable(m.params[1].AsTable());
+    room->props = room->options.customRoomProperties;
+    room->options.customRoomProperties.Clear();  // the live copy is `props`
+    room->password = Text(m.params[2]);
+    room->emptySince = now_;
+    RoomState& r = *room;
+    rooms_.emplace(name, std::move(room));
+    Enter(peer, r, true, 0);
+}
+
+ErrorCode RoomServer::CanJoin(const PeerState& peer, const RoomState& room, const std::string& password,
+                              int& rejoin) const {
+    rejoin = 0;
+    if (!peer.userId.empty()) {
+        for (const auto& [num, a] : room.actors) {
+            if (!a.active && a.userId == peer.userId) rejoin = num;
+        }
+    }
+    if (!room.options.isOpen && !rejoin) return ErrorCode::RoomClosed;
+    if (!rejoin && room.options.maxPlayers > 0 &&
+        static_cast<int>(room.actors.size()) >= room.options.maxPlayers) {
+        return ErrorCode::RoomFull;
+    }
+    if (!room.password.empty() && password != room.password) return ErrorCode::WrongPassword;
+    if (!peer.nick.empty()) {
+        for (const auto& [num, a] : room.actors) {
+            if (num != rejoin && a.nick == peer.nick) return ErrorCode::NicknameInUse;
+        }
+    }
+    return ErrorCode::Ok;
+}
+
+void RoomServer::HandleJoin(PeerState& peer, const std::string& name, const std::string& password, Op op) {
+    auto it = rooms_.find(name);
+    if (it == rooms_.end()) return Fail(peer, op, ErrorCode::RoomNotFound);
+    int rejoin = 0;
+    ErrorCode code = CanJoin(peer, *it->second, password, rejoin);
+    if (code != ErrorCode::Ok) return Fail(peer, op, code);
+    Enter(peer, *it->second, false, rejoin);
+}
+
+// The oldest matching room wins, so that random joins fill rooms instead of scattering players.
+// Rooms with a password are never joined at random.
+void RoomServer::HandleJoinRandom(PeerState& peer, const Message& m) {
+    const Table& expected = m.params[0].AsTable();
+    const int maxPlayers = Int(m.params[1]);
+    RoomState* best = nullptr;
+    int bestRejoin = 0;
+    for (auto& [name, r] : rooms_) {
+        if (!r->options.isVisible || !r->password.empty()) continue;
+        if (maxPlayers > 0 && r->options.maxPlayers != maxPlayers) continue;
+        if (!r->props.Contains(expected)) continue;
+        int rejoin = 0;
+        if (CanJoin(peer, *r, "", rejoin) != ErrorCode::Ok) continue;
+        if (!best || r->created < best->created) best = r.get(), bestRejoin = rejoin;
+    }
+    if (!best) return Fail(peer, Op::JoinRandom, ErrorCode::NoMatchFound);
+    Enter(peer, *best, false, bestRejoin);
+}
+
+void RoomServer::Enter(PeerState& peer, RoomState& room, bool created, int rejoinActor) {
+    int actor = rejoinActor;
+    if (actor) {
+        ActorState& a = room.actors[actor];
+        a.active = true;
+        a.peer = peer.id;
+        a.nick = peer.nick;
+    } else {
+        actor = room.nextActor++;
+        ActorState& a = room.actors[actor];
+        a.number = actor;
+        a.peer = peer.id;
+        a.nick = peer.nick;
+        a.userId = peer.userId;
+    }
+    peer.room = room.name;
+    peer.actor = actor;
+    peer.inLobby = false;
+    bool masterChanged = false;
+    if (room.master == 0) room.master = actor, masterChanged = !created;
+
+    List players;
+    for (const auto& [num, a] : room.actors) {
+        const std::string& uid = (room.options.publishUserId || num == actor) ? a.userId : std::string();
+        players.push_back(EncodePlayer(num, a.nick, uid, a.props, !a.active));
+    }
+    RoomOptions shown = room.options;
+    Send(peer, Channel::Reliable,
+         MakeMessage(Op::JoinedRoom,
+                     {Value(created), Value(room.name), Value(room.props), Value(shown.ToTable()),
+                      Value(actor), Value(room.master), Value(std::move(players))}));
+    for (const CacheEntry& e : room.cache) Send(peer, Channel::Reliable, e.bytes);
+
+    const ActorState& me = room.actors[actor];
+    const std::string uid = room.options.publishUserId ? me.userId : std::string();
+    Broadcast(
+        room, actor, Channel::Reliable,
+        EncodeMessage(MakeMessage(Op::PlayerJoined, {EncodePlayer(actor, me.nick, uid, me.props, false)})));
+    if (masterChanged) {
+        Broadcast(room, actor, Channel::Reliable,
+                  EncodeMessage(MakeMessage(Op::MasterChanged, {Value(actor)})));
+    }
+    MarkListDirty(room.name);
+}
+
+void RoomServer::Leave(PeerState& peer, bool inactive, bool notifyPeer) {
+    RoomState* room = RoomOf(peer);
+    const int actor = peer.actor;
+    peer.room.clear();
+    peer.actor = 0;
+    if (notifyPeer) Send(peer, Channel::Reliable, MakeMessage(Op::LeftRoom, {}));
+    if (!room) return;
+    auto it = room->actors.find(actor);
+    if (it == room->actors.end()) return;
+    inactive = inactive && room->options.playerTtl != 0;
+    if (inactive) {
+        it->second.active = false;
+        it->second.peer = 0;
+        it->second.inactiveSince = now_;
+        Broadcast(*room, actor, Channel::Reliable,
+                  EncodeMessage(MakeMessage(Op::PlayerLeft, {Value(actor), Value(true)})));
+        if (room->master == actor) PickNewMaster(*room);
+    } else {
+        RemoveActor(*room, actor);
+    }
+    bool anyActive = false;
+    for (const auto& [num, a] : room->actors) anyActive = anyActive || a.active;
+    if (!anyActive) room->emptySince = now_;
+    MarkListDirty(room->name);
+    MaybeRemoveRoom(room->name);
+}
+
+// Final removal: the actor number is gone for good.
+void RoomServer::RemoveActor(RoomState& room, int actor) {
+    room.actors.erase(actor);
+    if (room.options.cleanupCacheOnLeave) Cleanup(room, actor);
+    Broadcast(room, actor, Channel::Reliable,
+              EncodeMessage(MakeMessage(Op::PlayerLeft, {Value(actor), Value(false)})));
+    if (room.master == actor) PickNewMaster(room);
+}
+
+void RoomServer::PickNewMaster(RoomState& room) {
+    room.master = 0;
+    for (const auto& [num, a] : room.actors) {
+        if (a.active) {
+            room.master = num;
+            break;
+        }
+    }
+    if (room.master) {
+        Broadcast(room, -1, Channel::Reliable,
+                  EncodeMessage(MakeMessage(Op::MasterChanged, {Value(room.master)})));
+    }
+}
+
+void RoomServer::Cleanup(RoomState& room, int actor) {
+    std::vector<int> freed;
+    auto& c = room.cache;
+    c.erase(std::remove_if(c.begin(), c.end(),
+                           [&](const CacheEntry& e) {
+                               if (e.sender != actor) return false;
+                               if (e.kind == CacheKind::Instantiate)
+                                   freed.insert(freed.end(), e.viewIds.begin(), e.viewIds.end());
+                               return true;
+                           }),
+            c.end());
+    if (!freed.empty()) RemoveViewEntries(room, freed);
+}
+
+// Forgets the given views: their instantiation, their buffered calls (from anyone) and their ids.
+void RoomServer::RemoveViewEntries(RoomState& room, const std::vector<int>& viewIds) {
+    auto& c = room.cache;
+    c.erase(std::remove_if(c.begin(), c.end(),
+                           [&](const CacheEntry& e) {
+                               if (e.kind == CacheKind::Event) return false;
+                               for (int id : e.viewIds) {
+                                   if (Contains(viewIds, id)) return true;
+                               }
+                               return false;
+                           }),
+            c.end());
+    auto& live = room.liveViews;
+    live.erase(std::remove_if(live.begin(), live.end(), [&](int id) { return Contains(viewIds, id); }),
+               live.end());
+}
+
+// A room without active players goes once its empty time to live has passed, and not before the
+// inactive players' time to live (when it is limited) has run out too.
+void RoomServer::MaybeRemoveRoom(std::string name) {
+    auto it = rooms_.find(name);
+    if (it == rooms_.end()) return;
+    const RoomState& r = *it->second;
+    for (const auto& [num, a] : r.actors) {
+        if (a.active) return;
+    }
+    double limit = r.options.emptyRoomTtl;
+    if (r.options.playerTtl > 0) limit = std::max(limit, r.options.playerTtl);
+    if (now_ - r.emptySince < limit) return;
+    rooms_.erase(it);
+    MarkListDirty(name);
+}
+
+void RoomServer::Update() {
+    std::vector<std::string> names;
+    for (auto& [name, r] : rooms_) names.push_back(name);
+    for (const std::string& name : names) {
+        auto it = rooms_.find(name);
+        if (it == rooms_.end()) continue;
+        RoomState& r = *it->second;
+        if (r.options.playerTtl > 0) {
+            std::vector<int> expired;
+            for (const auto& [num, a] : r.actors) {
+                if (!a.active && now_ - a.inactiveSince >= r.options.playerTtl) expired.push_back(num);
+            }
+            for (int num : expired) RemoveActor(r, num);
+            if (!expired.empty()) MarkListDirty(name);
+        }
+        MaybeRemoveRoom(name);
+    }
+}
+
+void RoomServer::HandleSetProperties(PeerState& peer, RoomState& room, const Message& m) {
+    const int target = Int(m.params[0]);
+    const Table& changes = m.params[1].AsTable();
+    const bool cas = m.params[2].Type() == ValueType::Table;
+    if (changes.empty()) return;
+    if (target != kRoomActor && target != peer.actor) {
+        Log::Warning(
+            Str("RoomServer: actor ", peer.actor, " may not write the properties of actor ", target, "."));
+        return Fail(peer, Op::SetProperties, ErrorCode::AccessDenied);
+    }
+    if (target == kRoomActor && peer.actor != room.master) {
+        for (const auto& [k, v] : changes) {
+            if (std::find(room.options.masterOnlyKeys.begin(), room.options.masterOnlyKeys.end(), k) !=
+                room.options.masterOnlyKeys.end()) {
+                Log::Warning(Str("RoomServer: room key '", k, "' is master-only; write by actor ", peer.actor,
+                                 " refused."));
+                return Fail(peer, Op::SetProperties, ErrorCode::AccessDenied);
+            }
+        }
+    }
+    Table& props = target == kRoomActor ? room.props : room.actors[peer.actor].props;
+    if (cas && !props.Contains(m.params[2].AsTable()))
+        return Fail(peer, Op::SetProperties, ErrorCode::PropertiesMismatch);
+    props.Merge(changes);
+    auto encoded =
+        EncodeMessage(MakeMessage(Op::PropertiesChanged, {Value(target), m.params[1], Value(peer.actor)}));
+    const bool echo = cas || room.options.broadcastPropsChangeToAll;
+    Broadcast(room, echo ? -1 : peer.actor, Channel::Reliable, encoded);
+    if (target == kRoomActor) {
+        for (const auto& [k, v] : changes) {
+            const auto& keys = room.options.customRoomPropertiesForLobby;
+            if (std::find(keys.begin(), keys.end(), k) != keys.end()) {
+                MarkListDirty(room.name);
+                break;
+            }
+        }
+    }
+}
+
+void RoomServer::HandleRpc(PeerState& peer, RoomState& room, const Message& m) {
+    const int viewId = Int(m.params[0]);
+    const auto target = static_cast<RpcTarget>(m.params[2].Get<std::uint8_t>());
+    if (Text(m.params[1]).empty() || viewId <= 0) {
+        Log::Warning(
+            Str("RoomServer: call without a method name or view from actor ", peer.actor, " ignored."));
+        return;
+    }
+    auto encoded = EncodeMessage(
+        MakeMessage(Op::RpcCall, {Value(peer.actor), Value(now_), Value(viewId), m.params[1], m.params[4]}));
+    switch (target) {
+        case RpcTarget::All:
+        case RpcTarget::Others:
+            Broadcast(room, peer.actor, Channel::Reliable, encoded);
+            return;
+        case RpcTarget::AllBuffered:
+        case RpcTarget::OthersBuffered:
+            Broadcast(room, peer.actor, Channel::Reliable, encoded);
+            room.cache.push_back({CacheKind::Rpc, peer.actor, 0, {}, {viewId}, std::move(encoded)});
+            return;
+        case RpcTarget::MasterClient:
+            if (room.master != peer.actor) SendToActor(room, room.master, Channel::Reliable, encoded);
+            return;
+        case RpcTarget::Player: {
+            const int to = Int(m.params[3]);
+            if (to == peer.actor) return;
+            auto it = room.actors.find(to);
+            if (it == room.actors.end() || !it->second.active) {
+                Log::Warning(
+                    Str("RoomServer: call '", Text(m.params[1]), "' to missing actor ", to, " dropped."));
+                return;
+            }
+            SendToActor(room, to, Channel::Reliable, encoded);
+            return;
+        }
+    }
+    Log::Warning(Str("RoomServer: call with unknown target ", static_cast<int>(target), " ignored."));
+}
+
+void RoomServer::HandleEvent(PeerState& peer, RoomState& room, const Message& m, Channel channel) {
+    const std::uint8_t code = m.params[0].Get<std::uint8_t>();
+    const Value& content = m.params[1];
+    const auto receivers = static_cast<ReceiverGroup>(m.params[2].Get<std::uint8_t>());
+    const IntArray& targets = *m.params[3].TryGet<IntArray>();
+    const auto caching = static_cast<EventCaching>(m.params[4].Get<std::uint8_t>());
+    if (caching == EventCaching::RemoveFromRoomCache) {
+        const Table* filter = content.TryGet<Table>();
+        auto& c = room.cache;
+        c.erase(std::remove_if(c.begin(), c.end(),
+                               [&](const CacheEntry& e) {
+                                   if (e.kind != CacheKind::Event || e.sender != peer.actor) return false;
+                                   if (code != 0 && e.code != code) return false;
+                                   if (filter && !filter->empty()) {
+                                       const Table* t = e.content.TryGet<Table>();
+                                       return t && t->Contains(*filter);
+                                   }
+                                   return true;
+                               }),
+                c.end());
+        return;
+    }
+    if (static_cast<int>(caching) > 2 || static_cast<int>(receivers) > 2) {
+        Log::Warning(Str("RoomServer: event ", static_cast<int>(code), " with unknown options ignored."));
+        return;
+    }
+    auto encoded = EncodeMessage(MakeMessage(Op::Event, {Value(peer.actor), m.params[0], content}));
+    if (!targets.empty()) {
+        std::vector<int> done;
+        for (int t : targets) {
+            if (Contains(done, t)) continue;
+            done.push_back(t);
+            SendToActor(room, t, channel, encoded);
+        }
+    } else if (receivers == ReceiverGroup::MasterClient) {
+        SendToActor(room, room.master, channel, encoded);
+    } else {
+        Broadcast(room, receivers == ReceiverGroup::All ? -1 : peer.actor, channel, encoded);
+    }
+    if (caching == EventCaching::AddToRoomCache) {
+        room.cache.push_back({CacheKind::Event, peer.actor, code, content, {}, std::move(encoded)});
+    }
+}
+
+void RoomServer::HandleInstantiate(PeerState& peer, RoomState& room, const Message& m) {
+    const IntArray& ids = *m.params[5].TryGet<IntArray>();
+    const bool roomObject = m.params[6].Get<bool>();
+    std::string why;
+    if (ids.empty() || ids.size() > kMaxViewsPerInstantiate) why = "a view id count out of range";
+    if (roomObject && peer.actor != room.master) why = "a room object from a client that is not the master";
+    for (std::size_t i = 0; i < ids.size() && why.empty(); ++i) {
+        const int id = ids[i];
+        const bool inRange = roomObject ? (id > 0 && id < kViewsPerActor)
+                                        : (id / kViewsPerActor == peer.actor && id % kViewsPerActor != 0);
+        if (!inRange)
+            why = Str("view id ", id, " outside the sender's range");
+        else if (Contains(room.liveViews, id))
+            why = Str("view id ", id, " already in use");
+        else if (std::count(ids.begin(), ids.end(), id) > 1)
+            why = Str("view id ", id, " twice");
+    }
+    if (Text(m.params[0]).empty()) why = "no template name";
+    if (!why.empty()) {
+        Log::Warning(Str("RoomServer: instantiate from actor ", peer.actor, " refused: ", why, "."));
+        return Fail(peer, Op::Instantiate, ErrorCode::InvalidParameters);
+    }
+    room.liveViews.insert(room.liveViews.end(), ids.begin(), ids.end());
+    std::vector<Value> params{Value(peer.actor), Value(now_)};
+    for (const auto& p : m.params) params.push_back(p);
+    auto encoded = EncodeMessage(MakeMessage(Op::Instantiated, std::move(params)));
+    Broadcast(room, peer.actor, Channel::Reliable, encoded);
+    room.cache.push_back({CacheKind::Instantiate,
+                          roomObject ? kRoomActor : peer.actor,
+                          0,
+                          {},
+                          std::vector<int>(ids.begin(), ids.end()),
+                          std::move(encoded)});
+}
+
+void RoomServer::HandleDestroy(PeerState& peer, RoomState& room, const Message& m) {
+    const int viewId = Int(m.params[0]);
+    const bool isMaster = peer.actor == room.master;
+    for (const CacheEntry& e : room.cache) {
+        if (e.kind != CacheKind::Instantiate || !Contains(e.viewIds, viewId)) continue;
+        if (e.sender != peer.actor && !isMaster) {
+            Log::Warning(Str("RoomServer: actor ", peer.actor, " may not destroy view ", viewId, "."));
+            return Fail(peer, Op::Destroy, ErrorCode::AccessDenied);
+        }
+        const std::vector<int> ids = e.viewIds;  // copy: the entry goes below
+        RemoveViewEntries(room, ids);
+        Broadcast(room, peer.actor, Channel::Reliable,
+                  EncodeMessage(MakeMessage(Op::Destroyed, {Value(peer.actor), Value(ids.front())})));
+        return;
+    }
+    if (viewId > 0 && viewId < kViewsPerActor && isMaster) {
+        RemoveViewEntries(room, {viewId});
+        Broadcast(room, peer.actor, Channel::Reliable,
+                  EncodeMessage(MakeMessage(Op::Destroyed, {Value(peer.actor), Value(viewId)})));
+        return;
+    }
+    Log::Warning(Str("RoomServer: destroy of unknown view ", viewId, " by actor ", peer.actor, " ignored."));
+}
+
+void RoomServer::HandleKick(PeerState& peer, RoomState& room, const Message& m) {
+    const int target = Int(m.params[0]);
+    auto it = room.actors.find(target);
+    if (peer.actor != room.master || target == peer.actor || it == room.actors.end() || !it->second.active) {
+        Log::Warning(Str("RoomServer: kick of actor ", target, " by actor ", peer.actor, " refused."));
+        return Fail(peer, Op::Kick, ErrorCode::NotAllowed);
+    }
+    PeerState* victim = Find(it->second.peer);
+    if (!victim) return;
+    Send(*victim, Channel::Reliable,
+         MakeMessage(Op::Closing, {Value(static_cast<std::uint8_t>(DisconnectCause::DisconnectByServerLogic)),
+                                   Value("Closed by the master client.")}));
+    Leave(*victim, false, false);
+    victim->closing = true;
+}
+
+void RoomServer::MarkListDirty(const std::string& name) {
+    if (std::find(listDirty_.begin(), listDirty_.end(), name) == listDirty_.end()) listDirty_.push_back(name);
+}
+
+Value RoomServer::RoomListEntry(const std::string& name) const {
+    RoomInfo info;
+    info.name = name;
+    auto it = rooms_.find(name);
+    if (it == rooms_.end() || !it->second->options.isVisible) {
+        info.removedFromList = true;
+        return Value(info.ToTable());
+    }
+    const RoomState& r = *it->second;
+    for (const auto& [num, a] : r.actors) info.playerCount += a.active ? 1 : 0;
+    info.maxPlayers = r.options.maxPlayers;
+    info.isOpen = r.options.isOpen;
+    info.isVisible = r.options.isVisible;
+    info.hasPassword = !r.password.empty();
+    for (const auto& key : r.options.customRoomPropertiesForLobby) {
+        if (const Value* v = r.props.Find(key)) info.customProperties.Set(key, *v);
+    }
+    return Value(info.ToTable());
+}
+
+IntArray RoomServer::LobbyStats() const {
+    std::int32_t players = 0, inRooms = 0;
+    for (const auto& [id, p] : peers_) {
+        if (!p.welcomed) continue;
+        ++players;
+        inRooms += p.room.empty() ? 0 : 1;
+    }
+    return {static_cast<std::int32_t>(rooms_.size()), players, inRooms, players - inRooms};
+}
+
+void RoomServer::SendRoomListChanges() {
+    if (listDirty_.empty()) return;
+    List entries;
+    for (const auto& name : listDirty_) entries.push_back(RoomListEntry(name));
+    listDirty_.clear();
+    std::vector<std::uint8_t> encoded;
+    for (auto& [id, p] : peers_) {
+        if (!p.inLobby || p.closing) continue;
+        if (encoded.empty()) {
+            encoded =
+                EncodeMessage(MakeMessage(Op::RoomList, {Value(false), Value(entries), Value(LobbyStats())}));
+        }
+        Send(p, Channel::Reliable, encoded);
+    }
+}
+
+}  // namespace net
