@@ -89,6 +89,10 @@ bool kx_GameData::isCaching() {
     return Statics().isCaching;
 }
 
+void kx_GameData::ResetRuntimeSettings() {
+    Statics().isDataCached = false;
+}
+
 TagsAndLayersSettings* kx_GameData::TagsAndLayerSettings() {
     GameDataStatics& s = Statics();
     if (!s.tagsAndLayers) {

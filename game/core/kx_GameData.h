@@ -182,6 +182,8 @@ public:
     static engine::Coroutine AsyncLoadData();
     static bool isDataCached();
     static bool isCaching();
+    // Forgets the runtime settings: called by the network session when the application quits.
+    static void ResetRuntimeSettings();
     // The tags-and-layers settings of the configuration, kept after the first read.
     static Zarn::Internal::Scriptables::TagsAndLayersSettings* TagsAndLayerSettings();
 

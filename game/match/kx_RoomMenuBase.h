@@ -1,0 +1,17 @@
+// kx_RoomMenuBase: the contract of the in-match room menu that other subsystems call, and its control focus.
+#pragma once
+
+#include "game/core/SceneInstance.h"
+#include "game/core/kx_Behaviour.h"
+
+// Who holds the keyboard in a match besides the character: the room chat or the key binding window.
+enum class ControlFocus { None = 0, Chat = 1, InputBinding = 2 };
+
+class kx_RoomMenuBase : public Zarn::Internal::kx_Behaviour {
+public:
+    // The room menu of the current world's scene (inactive included), kept until it is destroyed.
+    static kx_RoomMenuBase* Instance() { return Zarn::Internal::SceneInstance<kx_RoomMenuBase>(); }
+
+    // Whether the view is locked to the character (refreshed every frame).
+    virtual bool isCursorLocked() const = 0;
+};

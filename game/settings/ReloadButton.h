@@ -1,0 +1,13 @@
+// ReloadButton: the on-screen reload button.
+#pragma once
+
+#include "engine/Component.h"
+#include "game/settings/kx_TouchHelper.h"
+
+// ButtonClick is bound to the button's click event in the UI content.
+class ReloadButton : public engine::Behaviour {
+public:
+    void ButtonClick() {
+        if (auto* hub = kx_TouchHelper::RequireInstance()) hub->OnReloadButtonClicked();
+    }
+};
