@@ -46,6 +46,18 @@ public:
     std::vector<int> GameGoalsOptions{50, 100, 150, 200};
     std::vector<int> timeLimits{900, 600, 1200, 300};  // seconds
 
+    // Rounds only when the mode allows nothing but rounds; every other rule plays one match.
+    RoundStyle GetRoundStyle() const {
+        return RoundModeAllowed == RoundStyleRule::RoundModeOnly ? RoundStyle::Rounds : RoundStyle::OneMacht;
+    }
+    bool HasFixedRoundStyle() const { return RoundModeAllowed != RoundStyleRule::AllowBoth; }
+    // The goal at `index`, clamped into the list; 0 for an empty list.
+    int GetGoalOption(int index) const {
+        if (GameGoalsOptions.empty()) return 0;
+        const int last = static_cast<int>(GameGoalsOptions.size()) - 1;
+        return GameGoalsOptions[static_cast<std::size_t>(index < 0 ? 0 : (index > last ? last : index))];
+    }
+
     static std::shared_ptr<GameModeSettings> FromJson(const nlohmann::json& content) {
         auto s = std::make_shared<GameModeSettings>();
         Zarn::Internal::JsonFields f(content, "GameModeSettings");

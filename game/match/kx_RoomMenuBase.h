@@ -14,4 +14,7 @@ public:
 
     // Whether the view is locked to the character (refreshed every frame).
     virtual bool isCursorLocked() const = 0;
+    // The local player was placed in a team without choosing one; does nothing until the menu
+    // implements it.
+    virtual void OnAutoTeam() {}
 };

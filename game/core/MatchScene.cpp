@@ -1,0 +1,100 @@
+// MatchScene: the map's geometry, bases and spawn points, and the match scene's managers.
+#include "game/core/MatchScene.h"
+
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "game/core/MapLayout.h"
+#include "game/core/kx_GameManager.h"
+#include "game/core/kx_NetSession.h"
+#include "game/match/kx_SpawnPoint.h"
+#include "game/match/kx_SpawnPointManager.h"
+#include "net/NetworkView.h"
+
+namespace Zarn::Content {
+
+namespace {
+constexpr std::string_view kFloorKind = "Floor";
+constexpr std::string_view kSequentialMode = "Sequential";
+constexpr std::string_view kCubeShape = "Cube";
+constexpr int kEnvironmentLayer = 0;  // the configuration's environment-only mask is this layer
+// Areas stay out of every ray: shots, spawn snapping and ground searches pass through them.
+constexpr int kAreaLayer = engine::Physics::IgnoreRaycastLayer;
+
+engine::GameObject* CreateChild(engine::World& world, std::string name, engine::Transform* parent) {
+    engine::GameObject* object = world.CreateGameObject(std::move(name));
+    if (parent) object->transform()->SetParent(parent, false);
+    return object;
+}
+
+void BuildBlock(engine::World& world, const MapLayout& map, const MapLayout::Block& block,
+                engine::Transform* root) {
+    engine::GameObject* object = CreateChild(world, block.name, root);
+    object->SetLayer(kEnvironmentLayer);
+    if (block.kind == kFloorKind) object->SetTag(map.groundTag);
+    object->transform()->SetPositionAndRotation(MapLayout::ToVec3(block.center),
+                                                engine::Quat::Euler(0.0f, block.rotationY, 0.0f));
+    object->AddComponent<engine::BoxCollider>()->SetSize(MapLayout::ToVec3(block.size));
+}
+
+void BuildBase(engine::World& world, const MapLayout::Base& base, engine::Transform* root) {
+    engine::GameObject* object =
+        CreateChild(world, engine::Str(EnumToString(base.team), kBaseNameSuffix), root);
+    object->SetLayer(kAreaLayer);
+    object->transform()->SetPosition(MapLayout::ToVec3(base.center));
+    auto* volume = object->AddComponent<engine::BoxCollider>();
+    volume->SetSize(MapLayout::ToVec3(base.size));
+    volume->SetIsTrigger(true);  // an area, not an obstacle: neither blocks nor is baked
+}
+
+void BuildSpawnPoint(engine::World& world, const MapLayout::SpawnPoint& point, int index,
+                     engine::Transform* parent) {
+    engine::GameObject* object =
+        CreateChild(world, engine::Str("SpawnPoint ", EnumToString(point.team), " ", index), parent);
+    object->transform()->SetPositionAndRotation(MapLayout::ToVec3(point.position),
+                                                engine::Quat::Euler(0.0f, point.rotationY, 0.0f));
+    auto* spawn = object->AddComponent<kx_SpawnPoint>();
+    spawn->team = point.team;
+    spawn->shape = point.shape == kCubeShape ? kx_SpawnPoint::Shape::Cube : kx_SpawnPoint::Shape::Dome;
+    spawn->SpawnSpace = point.space;
+    spawn->randomRotation = point.randomRotation;
+}
+}  // namespace
+
+void BuildMatchScene(engine::World& world, const MapLayout& map) {
+    engine::World::Scope scope(world);
+    kx_NetSession::EnsureSession();
+
+    engine::Transform* root = world.CreateGameObject(std::string(kMapRootName))->transform();
+    for (const MapLayout::Block& block : map.blocks) BuildBlock(world, map, block, root);
+    for (const MapLayout::Base& base : map.bases) BuildBase(world, base, root);
+
+    engine::GameObject* spawns = world.CreateGameObject(std::string(kSpawnPointsObjectName));
+    auto* manager = spawns->AddComponent<kx_SpawnPointManager>();
+    manager->spawnMode = map.spawnMode == kSequentialMode ? SpawnMode::Sequential : SpawnMode::Random;
+    int index = 0;
+    for (const MapLayout::SpawnPoint& point : map.spawnPoints)
+        BuildSpawnPoint(world, point, index++, spawns->transform());
+
+    // The view takes its fixed id before it wakes, so it is registered under it on every peer.
+    engine::GameObject* game = world.CreateGameObject(std::string(kGameManagerObjectName));
+    game->AddComponent<net::NetworkView>()->SetViewID(kGameManagerViewID);
+    game->AddComponent<kx_GameManager>();
+
+    if (!engine::NavMesh::Bake(world, map.navigation))
+        engine::Log::Warning(engine::Str(map.name, kMapNotBakedLog));
+}
+
+void BuildMatchScene(engine::World& world, std::string_view mapName) {
+    auto map = world.resources().Load<MapLayout>(engine::Str(kMapLayoutFolder, mapName));
+    if (map) BuildMatchScene(world, *map);
+}
+
+}  // namespace Zarn::Content

@@ -1,0 +1,30 @@
+// MatchScene: builds a match scene from a map layout: the map itself and the objects every match needs.
+#pragma once
+
+#include <string_view>
+
+namespace engine {
+class World;
+}
+class MapLayout;
+
+namespace Zarn::Content {
+
+// The object names the match scene gives its own objects.
+inline constexpr std::string_view kMapRootName = "Map";
+inline constexpr std::string_view kSpawnPointsObjectName = "Spawn Points";
+inline constexpr std::string_view kGameManagerObjectName = "Game Manager";
+inline constexpr std::string_view kBaseNameSuffix = " Base";  // after the team name: "Team1 Base"
+inline constexpr std::string_view kMapNotBakedLog =
+    ": the navigation mesh could not be baked; bots will not move.";
+
+// Builds the map's static geometry (on the environment layer), its team bases and spawn points, the
+// spawn point manager and the match manager, makes sure the network session exists and bakes the
+// navigation mesh from the geometry. Called from a scene recipe, before anything has woken.
+void BuildMatchScene(engine::World& world, const MapLayout& map);
+
+// Loads the layout "maps/<name>" and builds it; a missing layout leaves an empty scene (the
+// resources log why).
+void BuildMatchScene(engine::World& world, std::string_view mapName);
+
+}  // namespace Zarn::Content

@@ -1,0 +1,35 @@
+// HumanCharacter: the recipe of the human player character template.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace engine {
+class GameObject;
+class World;
+}  // namespace engine
+
+namespace Zarn::Content {
+
+// The names the configuration gives the realistic character pair (Realistic_Player1 and 2): both
+// teams play the same human; the team travels as the character's instantiation data.
+inline constexpr std::array<std::string_view, 2> kHumanCharacterTemplates = {"Realistic_Player1",
+                                                                             "Realistic_Player2"};
+// The layer hit boxes sit on; other components filter hits by its name.
+inline constexpr std::string_view kPlayerLayerName = "Player";
+inline constexpr int kPlayerLayer = 10;
+inline constexpr std::string_view kBodyPartTag = "BodyPart";
+
+inline constexpr std::string_view kLocalObjectsName = "LocalObjects";
+inline constexpr std::string_view kRemoteObjectsName = "RemoteObjects";
+inline constexpr std::string_view kPlayerCameraName = "PlayerCamera";
+inline constexpr std::string_view kWeaponCameraName = "WeaponCamera";
+inline constexpr std::string_view kAimPositionName = "AimPosition";
+inline constexpr std::string_view kHitBoxesName = "HitBoxes";
+
+// The character root: a network view, the capsule mover, the references hub wired to what exists so
+// far, the character settings' placeholder, the first-person cameras, the third-person body, the aim
+// point and trigger hit boxes for head, body and legs on the "Player" layer.
+engine::GameObject* BuildHumanCharacter(engine::World& world);
+
+}  // namespace Zarn::Content

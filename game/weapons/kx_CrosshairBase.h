@@ -1,0 +1,20 @@
+// kx_CrosshairBase: the contract of the HUD crosshair that weapons and the match manager call.
+#pragma once
+
+#include "game/core/SceneInstance.h"
+#include "game/core/kx_Behaviour.h"
+
+class kx_CrosshairBase : public Zarn::Internal::kx_Behaviour {
+public:
+    // The crosshair of the current world's scene (inactive included), kept until it is destroyed.
+    static kx_CrosshairBase* Instance() { return Zarn::Internal::SceneInstance<kx_CrosshairBase>(); }
+
+    // While set, Show does nothing.
+    bool Block() const { return block_; }
+    void SetBlock(bool block) { block_ = block; }
+
+    virtual void Show(bool show) = 0;
+
+private:
+    bool block_ = false;
+};
