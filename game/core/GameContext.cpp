@@ -4,7 +4,13 @@
 #include "engine/Preferences.h"
 #include "engine/World.h"
 #include "game/core/PrefsKeys.h"
+#include "game/core/ZarnPlayer.h"
 #include "game/core/kx_GameData.h"
+#include "game/core/kx_GameManager.h"
+#include "game/core/kx_NetSession.h"
+#include "game/match/kx_RoomMenuBase.h"
+#include "game/player/kx_PlayerHealthManagerBase.h"
+#include "game/player/kx_PlayerReferences.h"
 #include "game/lobby/ZarnCoin.h"
 #include "net/NetworkClient.h"
 
@@ -68,4 +74,48 @@ int GameContext::Coins::GetCoinIndex(const ZarnCoin* coin) {
 bool GameContext::Lobby::UsesWaitingRoom() {
     kx_GameData* data = kx_GameData::Instance();
     return data && data->lobbyJoinMethod == LobbyJoinMethod::WaitingRoom;
+}
+
+kx_PlayerReferences* GameContext::LocalPlayerReferences() {
+    kx_GameManager* manager = kx_GameManager::Instance();
+    return manager ? manager->LocalPlayerReferences() : nullptr;
+}
+
+ZarnPlayer* GameContext::LocalPlayer::Actor() {
+    kx_GameManager* manager = kx_GameManager::Instance();
+    return manager ? manager->LocalActor().get() : nullptr;
+}
+
+bool GameContext::LocalPlayer::IsAlive() {
+    ZarnPlayer* actor = Actor();
+    return actor != nullptr && actor->isAlive;
+}
+
+void GameContext::LocalPlayer::SetAlive(bool alive) {
+    if (ZarnPlayer* actor = Actor()) actor->isAlive = alive;
+}
+
+bool GameContext::LocalPlayer::Suicide(bool count) {
+    if (!kx_NetSession::InRoom()) return false;
+    kx_PlayerReferences* refs = LocalPlayerReferences();
+    if (!refs || !refs->playerHealthManager) return false;
+    if (!refs->playerHealthManager->Suicide()) return false;
+    if (count) {
+        kx_GameManager::SetSuicideCount(kx_GameManager::SuicideCount() + 1);
+        const kx_GameData* data = kx_GameData::Instance();
+        const int limit = data ? data->maxSuicideAttempts : 3;
+        if (kx_GameManager::SuicideCount() > limit) {
+            SetAlive(false);
+            if (kx_RoomMenuBase* menu = kx_RoomMenuBase::Instance()) {
+                menu->LeaveRoom(true);
+            } else {
+                kx_NetSession::LeaveRoom(true);
+            }
+        }
+    }
+    return true;
+}
+
+void GameContext::Network::SendEvent(std::uint8_t code, const net::Table& content) {
+    if (kx_NetSession* session = kx_NetSession::Instance()) session->SendDataOverNetwork(code, content);
 }

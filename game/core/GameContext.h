@@ -1,10 +1,15 @@
 // GameContext: per-world short-cuts to the local team and name, music volume, coins and lobby flow.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "game/core/GameEnums.h"
+#include "net/Value.h"
+
+class kx_PlayerReferences;
+class ZarnPlayer;
 
 namespace Zarn::Internal::Scriptables {
 class ZarnCoin;
@@ -17,7 +22,17 @@ public:
     static float MusicVolume();
     static void SetMusicVolume(float volume);
 
+    // The match manager's references of the local character; null when none.
+    static kx_PlayerReferences* LocalPlayerReferences();
+
     struct LocalPlayer {
+        // The match manager's record of the local actor; null outside a match.
+        static ZarnPlayer* Actor();
+        static bool IsAlive();
+        static void SetAlive(bool alive);
+        // Kills the local character through its health manager. Counted suicides beyond the
+        // configuration's maxSuicideAttempts mark the player not alive and leave the room.
+        static bool Suicide(bool count);
         // The team the local player last spawned or joined in (written by the match manager).
         static ::Team Team();
         static void SetTeam(::Team team);
@@ -32,6 +47,11 @@ public:
         static Zarn::Internal::Scriptables::ZarnCoin* GetCoin(int index);
         // The index of the first configured coin with the same CoinName; -1 when none.
         static int GetCoinIndex(const Zarn::Internal::Scriptables::ZarnCoin* coin);
+    };
+
+    struct Network {
+        // Raises the event to every player, the sender included.
+        static void SendEvent(std::uint8_t code, const net::Table& content);
     };
 
     struct Lobby {

@@ -3,6 +3,7 @@
 
 #include "game/core/SceneInstance.h"
 #include "game/core/kx_Behaviour.h"
+#include "game/core/kx_NetSession.h"
 
 // Who holds the keyboard in a match besides the character: the room chat or the key binding window.
 enum class ControlFocus { None = 0, Chat = 1, InputBinding = 2 };
@@ -17,4 +18,6 @@ public:
     // The local player was placed in a team without choosing one; does nothing until the menu
     // implements it.
     virtual void OnAutoTeam() {}
+    // Leaves the match room; the menu adds its own clean-up before it goes.
+    virtual void LeaveRoom(bool becomeInactive) { kx_NetSession::LeaveRoom(becomeInactive); }
 };

@@ -20,7 +20,9 @@ public:
     engine::AudioRolloffMode audioRolloffMode = kDefaultRolloffMode;
 
     // The hub of the current world's scene (inactive included), kept until it is destroyed; null without one.
-    static kx_AudioControllerBase* Instance() { return Zarn::Internal::SceneInstance<kx_AudioControllerBase>(); }
+    static kx_AudioControllerBase* Instance() {
+        return Zarn::Internal::SceneInstance<kx_AudioControllerBase>();
+    }
 };
 
 }  // namespace Zarn::Audio
