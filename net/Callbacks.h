@@ -20,9 +20,11 @@ public:
     virtual void OnConnectedToMaster() {}
     // ToString(cause) is the printable name.
     virtual void OnDisconnected(DisconnectCause /*cause*/) {}
-    // This service has no regions and no custom authentication: the next three are never called by
-    // the in-process service; they exist so that listeners written for hosted services compile.
+    // After a ConnectToRegion, with the fixed region list (NetworkClient::Regions), right before
+    // OnConnectedToMaster.
     virtual void OnRegionListReceived(const std::vector<std::string>& /*regions*/) {}
+    // The server's authentication check accepted the client and answered data (before
+    // OnConnectedToMaster), or refused it (before OnDisconnected(CustomAuthenticationFailed)).
     virtual void OnCustomAuthenticationResponse(const Table& /*data*/) {}
     virtual void OnCustomAuthenticationFailed(const std::string& /*message*/) {}
 };
@@ -41,6 +43,8 @@ public:
     virtual void OnJoinRoomFailed(int /*code*/, const std::string& /*message*/) {}
     virtual void OnJoinRandomFailed(int /*code*/, const std::string& /*message*/) {}
     virtual void OnLeftRoom() {}
+    // The answer to NetworkClient::FindFriends, one record per user id asked, in the order asked.
+    virtual void OnFriendListUpdate(const std::vector<FriendInfo>& /*friends*/) {}
 };
 
 class InRoomCallbacks {

@@ -2,7 +2,9 @@
 #pragma once
 
 #include "net/Callbacks.h"
+#include "net/ChatClient.h"
 #include "net/Codec.h"
+#include "net/EnetTransport.h"
 #include "net/InProcessTransport.h"
 #include "net/NetworkBehaviour.h"
 #include "net/NetworkClient.h"

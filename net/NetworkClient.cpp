@@ -121,6 +121,8 @@ DisconnectCause CauseOf(LinkEndReason r) {
             return DisconnectCause::ExceptionOnConnect;
         case LinkEndReason::Timeout:
             return DisconnectCause::ServerTimeout;
+        case LinkEndReason::ServerFull:
+            return DisconnectCause::MaxCcuReached;
     }
     return DisconnectCause::None;
 }
@@ -183,6 +185,42 @@ void NetworkClient::SetSerializationRate(int perSecond) {
     serializationRate_ = perSecond;
 }
 
+void NetworkClient::SetAuthValues(const AuthValues& values) {
+    userId_ = values.userId;
+    authType_ = values.authType;
+    authParameters_ = values.parameters;
+}
+
+AuthValues NetworkClient::GetAuthValues() const {
+    return {authType_, userId_, authParameters_};
+}
+
+const std::vector<std::string>& NetworkClient::Regions() {
+    static const std::vector<std::string> kRegions{"eu",  "us", "asia", "jp", "au",  "usw", "sa",
+                                                   "cae", "kr", "in",   "ru", "rue", "za"};  // immutable
+    return kRegions;
+}
+
+bool NetworkClient::ConnectToRegion(std::string_view code) {
+    const auto& regions = Regions();
+    if (std::find(regions.begin(), regions.end(), code) == regions.end()) {
+        Log::Warning(Str("NetworkClient: unknown region '", code, "'; not connecting."));
+        return false;
+    }
+    if (!Connect()) return false;
+    region_ = std::string(code);
+    announceRegions_ = true;
+    return true;
+}
+
+bool NetworkClient::FindFriends(const std::vector<std::string>& userIds) {
+    if (!IsConnectedAndReady() || offline_) {
+        Log::Warning(Str("NetworkClient: FindFriends while ", ToString(state_), "; ignored."));
+        return false;
+    }
+    return Send(Op::FindFriends, {Value(StringArray(userIds.begin(), userIds.end()))});
+}
+
 bool NetworkClient::IsConnectedAndReady() const {
     return state_ == ClientState::ConnectedToMaster || state_ == ClientState::JoinedLobby ||
            state_ == ClientState::Joined;
@@ -212,6 +250,8 @@ bool NetworkClient::Connect() {
     }
     state_ = ClientState::Connecting;
     pendingCause_ = DisconnectCause::None;
+    region_.clear();
+    announceRegions_ = false;
     samples_.clear();
     offset_ = rtt_ = rttVariance_ = lastTime_ = 0;
     sendTimer_ = serializeTimer_ = pingTimer_ = 0;
@@ -262,6 +302,12 @@ void NetworkClient::OnLinkLost(DisconnectCause cause) {
     state_ = ClientState::Disconnected;
     lastCause_ = cause;
     pendingCause_ = DisconnectCause::None;
+    announceRegions_ = false;
+    if (cause == DisconnectCause::CustomAuthenticationFailed) {
+        const std::string text = std::move(refusalText_);
+        Notify(connection_, [&](ConnectionCallbacks& c) { c.OnCustomAuthenticationFailed(text); });
+    }
+    refusalText_.clear();
     Notify(connection_, [&](ConnectionCallbacks& c) { c.OnDisconnected(cause); });
 }
 
@@ -298,6 +344,7 @@ void NetworkClient::FlushNow() {
         link_->Send(static_cast<Channel>(c), std::move(packet));
         if (!link_) return;
     }
+    link_->Flush();
 }
 
 void NetworkClient::SendOutgoing() {
@@ -349,7 +396,12 @@ void NetworkClient::PollTransport() {
                 if (!offline_) Notify(connection_, [](ConnectionCallbacks& c) { c.OnConnected(); });
                 if (!link_) return;
                 helloSentAt_ = link_->Now();
-                Send(Op::Hello, {Value(appVersion_), Value(nickName_), Value(userId_)});
+                if (authType_ == CustomAuthenticationType::Custom) {
+                    Send(Op::Hello,
+                         {Value(appVersion_), Value(nickName_), Value(userId_), Value(authParameters_)});
+                } else {
+                    Send(Op::Hello, {Value(appVersion_), Value(nickName_), Value(userId_)});
+                }
                 FlushNow();
                 break;
             case TransportEvent::Type::Disconnected:
@@ -377,6 +429,7 @@ void NetworkClient::PollTransport() {
                         HandlePong(m);
                     } else if (op == Op::Closing || op == Op::Refused) {
                         pendingCause_ = static_cast<DisconnectCause>(m.params[0].Get<std::uint8_t>());
+                        refusalText_ = m.params[1].Get<std::string>();
                         Log::Warning(Str("NetworkClient: the server closes the connection (",
                                          ToString(pendingCause_), "): ", m.params[1].Get<std::string>()));
                     } else {
@@ -435,8 +488,35 @@ void NetworkClient::Dispatch(const Message& m) {
         case Op::Welcome:
             if (state_ != ClientState::Authenticating) return;
             state_ = ClientState::ConnectedToMaster;
+            if (announceRegions_) {
+                announceRegions_ = false;
+                Notify(connection_, [](ConnectionCallbacks& c) { c.OnRegionListReceived(Regions()); });
+                if (state_ != ClientState::ConnectedToMaster) return;
+            }
             Notify(connection_, [](ConnectionCallbacks& c) { c.OnConnectedToMaster(); });
             return;
+        case Op::AuthResponse: {
+            const Table data = p[0].AsTable();
+            Notify(connection_, [&](ConnectionCallbacks& c) { c.OnCustomAuthenticationResponse(data); });
+            return;
+        }
+        case Op::FriendList: {
+            friendList_.clear();
+            for (const Value& v : p[0].AsList()) {
+                const List* f = v.TryGet<List>();
+                const std::string* id = f && f->size() == 3 ? (*f)[0].TryGet<std::string>() : nullptr;
+                const bool* online = id ? (*f)[1].TryGet<bool>() : nullptr;
+                const std::string* room = online ? (*f)[2].TryGet<std::string>() : nullptr;
+                if (!room) {
+                    Log::Warning("NetworkClient: malformed friend record dropped.");
+                    continue;
+                }
+                friendList_.push_back({*id, *online, *room});
+            }
+            const std::vector<FriendInfo> copy = friendList_;
+            Notify(matchmaking_, [&](MatchmakingCallbacks& c) { c.OnFriendListUpdate(copy); });
+            return;
+        }
         case Op::LobbyJoined:
             state_ = ClientState::JoinedLobby;
             roomList_.clear();

@@ -88,6 +88,9 @@ public:
     void SetNickName(std::string name);
     const std::string& UserId() const { return userId_; }
     void SetUserId(std::string id) { userId_ = std::move(id); }
+    // Sets the user id and the custom authentication values sent with the next hello.
+    void SetAuthValues(const AuthValues& values);
+    AuthValues GetAuthValues() const;
     int SendRate() const { return sendRate_; }
     void SetSendRate(int perSecond);
     int SerializationRate() const { return serializationRate_; }
@@ -98,6 +101,13 @@ public:
     // Connects over the transport that was set. False (with a warning) without one or when busy.
     bool Connect();
     void Disconnect();
+    // Regions: one server serves every region here, so the list is fixed (the codes below, in this
+    // order). ConnectToRegion checks the code, remembers it and connects like Connect; the region list
+    // callback follows. Unknown codes are refused with a warning.
+    static const std::vector<std::string>& Regions();
+    bool ConnectToRegion(std::string_view code);
+    // The region of the current connection; empty after a plain Connect.
+    const std::string& CloudRegion() const { return region_; }
     bool OfflineMode() const { return offline_; }
     // On: connects to a private local server at once (OnConnectedToMaster runs inside this call).
     // Refused while connected online. Off: leaves the local room and disconnects.
@@ -118,6 +128,12 @@ public:
     int CountOfPlayers() const { return lobbyStats_[1]; }
     int CountOfPlayersInRooms() const { return lobbyStats_[2]; }
     int CountOfPlayersOnMaster() const { return lobbyStats_[3]; }
+
+    // ---- friends ----
+    // Asks where the users are (OnFriendListUpdate answers); while connected and ready, in a room or not.
+    bool FindFriends(const std::vector<std::string>& userIds);
+    // The last answer.
+    const std::vector<FriendInfo>& FriendList() const { return friendList_; }
 
     // ---- rooms ----
     // An empty name asks the server for a generated one. The password is checked by the server on
@@ -298,6 +314,12 @@ private:
     std::string appVersion_;
     std::string nickName_;
     std::string userId_;
+    CustomAuthenticationType authType_ = CustomAuthenticationType::None;
+    Table authParameters_;
+    std::string region_;
+    bool announceRegions_ = false;
+    std::string refusalText_;
+    std::vector<FriendInfo> friendList_;
     int sendRate_ = 20;
     int serializationRate_ = 10;
     double sendTimer_ = 0, serializeTimer_ = 0, pingTimer_ = 0;

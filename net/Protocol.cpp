@@ -46,6 +46,8 @@ const char* ToString(DisconnectCause c) {
             return "InvalidNickname";
         case DisconnectCause::MaxCcuReached:
             return "MaxCcuReached";
+        case DisconnectCause::CustomAuthenticationFailed:
+            return "CustomAuthenticationFailed";
     }
     return "Unknown";
 }
@@ -162,6 +164,12 @@ const char* ToString(Op op) {
             return "RoomFlagsChanged";
         case Op::LeftRoom:
             return "LeftRoom";
+        case Op::FindFriends:
+            return "FindFriends";
+        case Op::FriendList:
+            return "FriendList";
+        case Op::AuthResponse:
+            return "AuthResponse";
     }
     return "Unknown";
 }
@@ -175,18 +183,20 @@ constexpr std::uint32_t kAny = 0xFFFFFFFFu;
 constexpr std::uint32_t S = Bit(ValueType::String), T = Bit(ValueType::Table), I = Bit(ValueType::Int),
                         B = Bit(ValueType::Bool), Y = Bit(ValueType::Byte), L = Bit(ValueType::List),
                         D = Bit(ValueType::Double), N = Bit(ValueType::Null), V3 = Bit(ValueType::Vec3),
-                        Q = Bit(ValueType::Quat), IA = Bit(ValueType::IntArray);
+                        Q = Bit(ValueType::Quat), IA = Bit(ValueType::IntArray),
+                        SA = Bit(ValueType::StringArray);
 
 struct Schema {
     Op op;
     std::array<std::uint32_t, 10> params;
     int count;
     bool fromClient;
+    int optional = 0;  // trailing parameters that may be left out
 };
 
 // Immutable table of every op's parameter types.
 constexpr Schema kSchemas[] = {
-    {Op::Hello, {S, S, S}, 3, true},
+    {Op::Hello, {S, S, S, T}, 4, true, 1},
     {Op::JoinLobby, {}, 0, true},
     {Op::LeaveLobby, {}, 0, true},
     {Op::CreateRoom, {S, T, S}, 3, true},
@@ -205,6 +215,7 @@ constexpr Schema kSchemas[] = {
     {Op::SetMaster, {I}, 1, true},
     {Op::Ping, {D}, 1, true},
     {Op::SetRoomFlags, {T}, 1, true},
+    {Op::FindFriends, {SA}, 1, true},
     {Op::Welcome, {D}, 1, false},
     {Op::Refused, {Y, S}, 2, false},
     {Op::LobbyJoined, {}, 0, false},
@@ -225,6 +236,8 @@ constexpr Schema kSchemas[] = {
     {Op::Closing, {Y, S}, 2, false},
     {Op::RoomFlagsChanged, {T}, 1, false},
     {Op::LeftRoom, {}, 0, false},
+    {Op::FriendList, {L}, 1, false},
+    {Op::AuthResponse, {T}, 1, false},
 };
 
 }  // namespace
@@ -236,11 +249,12 @@ bool CheckMessage(const Message& m, bool fromClient, std::string& why) {
             why = Str("op ", ToString(s.op), " is not accepted in this direction");
             return false;
         }
-        if (static_cast<int>(m.params.size()) != s.count) {
+        const int n = static_cast<int>(m.params.size());
+        if (n > s.count || n < s.count - s.optional) {
             why = Str("op ", ToString(s.op), " takes ", s.count, " parameters, got ", m.params.size());
             return false;
         }
-        for (int i = 0; i < s.count; ++i) {
+        for (int i = 0; i < n; ++i) {
             if (!(s.params[i] & Bit(m.params[i].Type()))) {
                 why = Str("op ", ToString(s.op), " parameter ", i, " has type ", m.params[i].TypeName());
                 return false;

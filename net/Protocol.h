@@ -14,7 +14,7 @@ namespace net {
 // parameters by position without further type checks.
 enum class Op : std::uint8_t {
     // client -> server
-    Hello = 1,          // appVersion:String nickname:String userId:String
+    Hello = 1,          // appVersion:String nickname:String userId:String [auth:Table]
     JoinLobby = 2,      //
     LeaveLobby = 3,     //
     CreateRoom = 4,     // name:String options:Table password:String
@@ -33,6 +33,7 @@ enum class Op : std::uint8_t {
     SetMaster = 17,    // actor:Int
     Ping = 18,         // clientTime:Double
     SetRoomFlags = 19,  // flags:Table ("open":Bool, "visible":Bool, "maxPlayers":Int, each optional)
+    FindFriends = 20,   // userIds:StringArray
 
     // server -> client
     Welcome = 64,      // serverTime:Double
@@ -56,8 +57,13 @@ enum class Op : std::uint8_t {
     Closing = 81,            // cause:Byte text:String (the server closes the connection next)
     RoomFlagsChanged = 82,   // flags:Table
     LeftRoom = 83,           //
+    FriendList = 84,         // friends:List of List[userId:String, online:Bool, room:String]
+    AuthResponse = 85,       // data:Table (before Welcome, when the authentication check answered data)
 };
 const char* ToString(Op op);
+
+// Ops from 128 on belong to the chat service (ChatProtocol.h), which shares the codec and the server.
+inline constexpr std::uint8_t kFirstChatOp = 128;
 
 // True when the message is a known op of the expected direction with parameters of the listed types.
 bool CheckMessage(const Message& m, bool fromClient, std::string& why);

@@ -26,6 +26,18 @@ struct Player {
     bool IsMasterClient() const { return isMasterClient; }
 };
 
+// A user as the friend look-up reports it.
+struct FriendInfo {
+    std::string userId;
+    bool isOnline = false;
+    std::string room;  // empty when not in a room (or in one hidden from the room list)
+
+    const std::string& UserId() const { return userId; }
+    bool IsOnline() const { return isOnline; }
+    bool IsInRoom() const { return !room.empty(); }
+    const std::string& Room() const { return room; }
+};
+
 // The current room as the client sees it.
 struct Room {
     std::string name;

@@ -2,6 +2,7 @@
 #include "net/RoomServer.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/Log.h"
 
@@ -221,6 +222,7 @@ void RoomServer::Handle(PeerState& peer, const Message& m, Channel channel) {
             Str("RoomServer: ", ToString(op), " from peer ", peer.id, " before its hello; ignored."));
         return;
     }
+    if (op == Op::FindFriends) return HandleFindFriends(peer, m);
     RoomState* room = RoomOf(peer);
     switch (op) {
         case Op::JoinLobby:
@@ -352,6 +354,16 @@ void RoomServer::HandleHello(PeerState& peer, const Message& m) {
         refuse = DisconnectCause::InvalidNickname;
         text = Str("Nickname longer than ", settings_.maxNicknameBytes, " bytes.");
     }
+    AuthResult auth;
+    if (refuse == DisconnectCause::None && settings_.authenticate) {
+        AuthRequest request{Text(m.params[2]), Text(m.params[1]), m.params.size() > 3, {}};
+        if (request.custom) request.parameters = m.params[3].AsTable();
+        auth = settings_.authenticate(request);
+        if (!auth.ok) {
+            refuse = DisconnectCause::CustomAuthenticationFailed;
+            text = auth.message.empty() ? std::string("Custom authentication failed.") : auth.message;
+        }
+    }
     if (refuse != DisconnectCause::None) {
         Send(peer, Channel::Reliable,
              MakeMessage(Op::Refused, {Value(static_cast<std::uint8_t>(refuse)), Value(text)}));
@@ -361,6 +373,7 @@ void RoomServer::HandleHello(PeerState& peer, const Message& m) {
     peer.welcomed = true;
     peer.nick = Text(m.params[1]);
     peer.userId = Text(m.params[2]);
+    if (!auth.data.empty()) Send(peer, Channel::Reliable, MakeMessage(Op::AuthResponse, {Value(auth.data)}));
     Send(peer, Channel::Reliable, MakeMessage(Op::Welcome, {Value(now_)}));
 }
 
@@ -841,6 +854,59 @@ void RoomServer::SendRoomListChanges() {
         }
         Send(p, Channel::Reliable, encoded);
     }
+}
+
+std::vector<std::string> RoomServer::RoomNames() const {
+    std::vector<std::string> names;
+    names.reserve(rooms_.size());
+    for (const auto& [name, r] : rooms_) names.push_back(name);
+    return names;
+}
+
+// One pass over the peers whatever the number of ids asked, so a long request costs no more than a
+// server-wide scan.
+std::vector<UserPresence> RoomServer::FindUsers(const std::vector<std::string>& userIds) const {
+    std::unordered_map<std::string, std::size_t> wanted;
+    for (std::size_t i = 0; i < userIds.size(); ++i) {
+        if (!userIds[i].empty()) wanted.emplace(userIds[i], i);
+    }
+    std::vector<UserPresence> out(userIds.size());
+    std::vector<bool> found(userIds.size(), false);
+    for (const auto& [id, p] : peers_) {
+        if (!p.welcomed || p.closing) continue;
+        auto it = wanted.find(p.userId);
+        if (it == wanted.end()) continue;
+        UserPresence& u = out[it->second];
+        // A user with several connections: the one in a visible room tells where to find them.
+        if (found[it->second] && !u.room.empty()) continue;
+        found[it->second] = true;
+        u.online = true;
+        auto r = p.room.empty() ? rooms_.end() : rooms_.find(p.room);
+        if (r != rooms_.end() && r->second->options.isVisible) u.room = p.room;
+    }
+    // Repeated ids get the answer of their first occurrence.
+    for (std::size_t i = 0; i < userIds.size(); ++i) {
+        auto it = wanted.find(userIds[i]);
+        if (it != wanted.end() && it->second != i) out[i] = out[it->second];
+    }
+    return out;
+}
+
+void RoomServer::HandleFindFriends(PeerState& peer, const Message& m) {
+    const StringArray& ids = *m.params[0].TryGet<StringArray>();
+    if (ids.size() > settings_.maxFriendsPerLookup) {
+        Log::Warning(Str("RoomServer: friend look-up of ", ids.size(), " users from peer ", peer.id,
+                         " refused; at most ", settings_.maxFriendsPerLookup, " per request."));
+        return Fail(peer, Op::FindFriends, ErrorCode::InvalidParameters);
+    }
+    const std::vector<std::string> asked(ids.begin(), ids.end());
+    const auto presence = FindUsers(asked);
+    List friends;
+    friends.reserve(asked.size());
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+        friends.push_back(Value(List{Value(asked[i]), Value(presence[i].online), Value(presence[i].room)}));
+    }
+    Send(peer, Channel::Reliable, MakeMessage(Op::FriendList, {Value(std::move(friends))}));
 }
 
 }  // namespace net

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <span>
@@ -23,6 +24,25 @@ public:
     virtual void ClosePeer(PeerId peer) = 0;
 };
 
+// What a client presented in its hello, for the host's authentication check.
+struct AuthRequest {
+    std::string userId;
+    std::string nickname;
+    bool custom = false;  // the client sent custom authentication values
+    Table parameters;
+};
+struct AuthResult {
+    bool ok = true;
+    std::string message;  // the refusal's text, shown to the client
+    Table data;           // sent to the client before its welcome when not empty
+};
+
+// Where a user is, as the friend look-up reports it.
+struct UserPresence {
+    bool online = false;
+    std::string room;  // empty when in no room, or in a room that is hidden from the list
+};
+
 struct ServerSettings {
     // Clients must present exactly this version; an empty setting accepts any version.
     std::string appVersion;
@@ -34,6 +54,11 @@ struct ServerSettings {
     std::size_t maxBytesPerSecond = 256 * 1024;
     // Output packets are split so that none exceeds this (it must stay below the clients' decode limit).
     std::size_t maxOutPacketBytes = 256 * 1024;
+    // Checks every hello when set: a refusal closes the connection with CustomAuthenticationFailed.
+    // Without it every client is accepted as it says it is (custom values are then ignored).
+    std::function<AuthResult(const AuthRequest&)> authenticate;
+    // User ids one friend look-up may ask for; a longer request is refused whole.
+    std::size_t maxFriendsPerLookup = 512;
 };
 
 struct PeerStats {
@@ -66,6 +91,9 @@ struct PeerStats {
 // - A room without active players goes once its empty-room time to live has passed and, when inactive
 //   players have a limited time to live, not before that too has passed.
 // - Serialised state is relayed unreliably to the other players as it is; owners are checked by clients.
+// - The friend look-up reports a user online when any welcomed connection has that (non-empty) user
+//   id, with its room when the room is visible; a hidden room's name is never told to anyone, as
+//   anyone can name anyone as a friend.
 class RoomServer {
 public:
     explicit RoomServer(ServerSettings settings = {});
@@ -98,6 +126,9 @@ public:
     bool HasRoom(const std::string& name) const { return rooms_.count(name) > 0; }
     int ActivePlayerCount(const std::string& room) const;
     std::size_t CachedEntryCount(const std::string& room) const;
+    std::vector<std::string> RoomNames() const;
+    // Presence of each user id, in the order asked (also used by the chat service's room look-up).
+    std::vector<UserPresence> FindUsers(const std::vector<std::string>& userIds) const;
 
 private:
     struct Pending {
@@ -161,6 +192,7 @@ private:
     void HandleInstantiate(PeerState& peer, RoomState& room, const Message& m);
     void HandleDestroy(PeerState& peer, RoomState& room, const Message& m);
     void HandleKick(PeerState& peer, RoomState& room, const Message& m);
+    void HandleFindFriends(PeerState& peer, const Message& m);
 
     // Why `peer` may not join `room`, or Ok. Sets `rejoin` to an inactive actor of the same user.
     ErrorCode CanJoin(const PeerState& peer, const RoomState& room, const std::string& password,

@@ -21,6 +21,7 @@ void ServerHost::Service() {
     }
     server_.Update();
     server_.Flush(*this);
+    transport_.Flush();
 }
 
 }  // namespace net

@@ -1,4 +1,4 @@
-// Transport interfaces: what a client and the room server need from a link (in-process today, UDP next).
+// Transport interfaces: what a client and the room server need from a link (in-process or UDP).
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,7 @@ enum class LinkEndReason : std::uint8_t {
     ClosedByRemote,  // the other side closed the connection
     Unreachable,     // the connection could not be made
     Timeout,         // the link went silent
+    ServerFull,      // the server refused the connection: it has no room for another peer
 };
 
 struct TransportEvent {
@@ -38,6 +39,9 @@ public:
     // Closes the link; no event follows for a link this side closed.
     virtual void Disconnect() = 0;
     virtual void Send(Channel channel, std::vector<std::uint8_t> packet) = 0;
+    // Puts what Send queued on the wire. A transport that batches sends (UDP: one datagram per tick
+    // instead of one per packet) waits for this; the client calls it once after each send tick.
+    virtual void Flush() {}
     // Takes the next event, in arrival order; false when none is waiting.
     virtual bool Poll(TransportEvent& out) = 0;
     // The local clock, in seconds, that round trips and the server time estimate are measured on.
@@ -59,6 +63,8 @@ public:
     virtual void Send(PeerId peer, Channel channel, std::vector<std::uint8_t> packet) = 0;
     // Closes a peer's connection after the packets already sent to it.
     virtual void Close(PeerId peer) = 0;
+    // Puts what Send queued on the wire; the host calls it once per server tick.
+    virtual void Flush() {}
     virtual bool Poll(ServerTransportEvent& out) = 0;
     // Seconds since the server started: the clock of the room server.
     virtual double Now() const = 0;

@@ -40,15 +40,26 @@ struct SendOptions {
 
 enum class DisconnectCause : std::uint8_t {
     None = 0,
-    DisconnectByClientLogic,  // Disconnect() was called
-    ExceptionOnConnect,       // the server could not be reached
-    ServerTimeout,            // the link went silent
-    DisconnectByServerLogic,  // the server closed the connection (kicked by the master client)
-    InvalidVersion,           // the server refused the application version
-    InvalidNickname,          // the server refused the nickname (empty or too long)
-    MaxCcuReached,            // the server is full
+    DisconnectByClientLogic,     // Disconnect() was called
+    ExceptionOnConnect,          // the server could not be reached
+    ServerTimeout,               // the link went silent
+    DisconnectByServerLogic,     // the server closed the connection (kicked by the master client)
+    InvalidVersion,              // the server refused the application version
+    InvalidNickname,             // the server refused the nickname (empty or too long)
+    MaxCcuReached,               // the server is full
+    CustomAuthenticationFailed,  // the server's authentication check refused the client
 };
 const char* ToString(DisconnectCause c);
+
+// How a client proves who it is. None: the user id is taken as given. Custom: the parameters go to the
+// server's authentication check (ServerSettings::authenticate), which may refuse the client or answer
+// with data of its own (ConnectionCallbacks::OnCustomAuthenticationResponse).
+enum class CustomAuthenticationType : std::uint8_t { Custom = 0, None = 255 };
+struct AuthValues {
+    CustomAuthenticationType authType = CustomAuthenticationType::None;
+    std::string userId;
+    Table parameters;
+};
 
 // Failure codes of operations, with the texts the server sends along (ErrorText).
 enum class ErrorCode : std::int32_t {
