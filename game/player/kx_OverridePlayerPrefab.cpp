@@ -2,6 +2,7 @@
 #include "game/player/kx_OverridePlayerPrefab.h"
 
 #include "game/core/kx_GameData.h"
+#include "game/core/kx_GameManager.h"
 
 std::string kx_OverridePlayerPrefab::GetPlayerForTeam(Team team) const {
     const bool second = team == Team::Team2;
@@ -10,4 +11,8 @@ std::string kx_OverridePlayerPrefab::GetPlayerForTeam(Team team) const {
     const kx_GameData* data = kx_GameData::Instance();
     if (!data) return {};
     return second ? data->Player2 : data->Player1;
+}
+
+void kx_OverridePlayerPrefab::Awake() {
+    if (kx_GameManager* manager = kx_GameManager::Instance()) manager->SetOverridePlayerPrefab(this);
 }

@@ -15,4 +15,7 @@ public:
     // Team2Player for Team2 and Team1Player for any other team; when that entry is empty, the
     // configuration's Player2 or Player1.
     std::string GetPlayerForTeam(Team team) const;
+
+    // Registers this map's override with the match manager.
+    void Awake() override;
 };

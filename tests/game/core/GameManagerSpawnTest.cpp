@@ -13,6 +13,7 @@
 #include "game/core/kx_GameManager.h"
 #include "game/hud/kx_NamePlateBase.h"
 #include "game/match/SpawnPointsCreator.h"
+#include "game/player/kx_OverridePlayerPrefab.h"
 #include "game/player/kx_PlayerReferences.h"
 #include "tests/game/core/MatchSceneFakes.h"
 #include "tests/game/core/OfflineRoomFixture.h"
@@ -197,6 +198,17 @@ TEST_F(GameManagerSpawnTest, RespawnWithTheDefaultTimeWaitsTwoThirdsFadesThenSpa
     EXPECT_EQ(fakes_.killCam->calls, std::vector<bool>{false});
     EXPECT_EQ(Characters().size(), 1u);
     EXPECT_EQ(manager()->LocalActor()->Team, Team::Team1);
+}
+
+}  // namespace
+}  // namespace zarn::test
+
+namespace zarn::test {
+namespace {
+
+TEST_F(GameManagerSpawnTest, AMapsPlayerOverrideRegistersItselfWhenItWakes) {
+    auto* over = world().CreateGameObject("Override")->AddComponent<kx_OverridePlayerPrefab>();
+    EXPECT_EQ(manager()->OverridePlayerPrefab(), over);
 }
 
 }  // namespace
