@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "bench/BoxMap.h"
 #include "engine/Engine.h"
 #include "engine/nav/NavInternal.h"
 #include "engine/nav/NavMesh.h"
@@ -12,21 +13,7 @@ namespace {
 
 using engine::Vec3;
 
-// A 100 x 100 m floor with 200 boxes of 1 to 4 m scattered over it (the same map as the physics
-// benchmarks), from the world's seeded generator.
-void BuildMap(engine::World& world) {
-    auto* floor = world.CreateGameObject("Floor");
-    floor->transform()->SetPosition({0, -0.5f, 0});
-    floor->AddComponent<engine::BoxCollider>()->SetSize({100, 1, 100});
-    engine::Random& rng = world.random();
-    for (int i = 0; i < 200; ++i) {
-        auto* go = world.CreateGameObject("Box");
-        const Vec3 size(rng.Range(1.0f, 4.0f), rng.Range(1.0f, 4.0f), rng.Range(1.0f, 4.0f));
-        go->transform()->SetPosition({rng.Range(-48.0f, 48.0f), size.y / 2, rng.Range(-48.0f, 48.0f)});
-        go->transform()->SetEulerAngles({0, rng.Range(0.0f, 360.0f), 0});
-        go->AddComponent<engine::BoxCollider>()->SetSize(size);
-    }
-}
+void BuildMap(engine::World& world) { bench::BuildBoxMap(world); }
 
 void BM_BakeMap(benchmark::State& state) {
     engine::Log::SetEchoLevel(engine::LogLevel::Error);
