@@ -96,7 +96,8 @@ void Behaviour::SetEnabled(bool on) {
     enabled_ = on;
     GameObject* go = gameObject();
     if (!go || !awoken_ || !go->activeInHierarchy()) return;
-    if (on && destroyPending_) return;
+    // Nothing on a dying object comes back to life: its disable hooks may try, during teardown.
+    if (on && (destroyPending_ || go->IsBeingDestroyed())) return;
     World::Scope scope(go->world());
     go->world().SetLive(this, on);
 }

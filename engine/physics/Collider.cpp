@@ -93,6 +93,8 @@ void Collider::OnDisable() {
 }
 
 void Collider::OnDestroy() {
+    // A disable hook elsewhere on the dying object may have enabled this collider again.
+    if (detail::PhysicsImpl* impl = state_->owner) impl->Unregister(this);
     if (PhysicsWorld* pw = world().FindService<PhysicsWorld>()) pw->impl().Forget(this);
 }
 

@@ -245,6 +245,29 @@ TEST_F(LifecycleTest, RefsReadNullAfterDestroyAndComponentDestroyKeepsObject) {
     EXPECT_TRUE(goref == nullptr);
 }
 
+TEST_F(LifecycleTest, ADisableHookCannotReviveASiblingOfADyingObject) {
+    struct Watched : Behaviour {
+        int* enables = nullptr;
+        void OnEnable() override {
+            if (enables) ++*enables;
+        }
+    };
+    struct Reviver : Behaviour {
+        Watched* sibling = nullptr;
+        void OnDisable() override { sibling->SetEnabled(true); }
+    };
+    int enables = 0;
+    GameObject* go = world().CreateGameObject("dying");
+    auto* reviver = go->AddComponent<Reviver>();
+    auto* sibling = go->AddComponent<Watched>();
+    sibling->enables = &enables;
+    sibling->SetEnabled(false);
+    reviver->sibling = sibling;
+    world().Destroy(go);
+    Step();
+    EXPECT_EQ(enables, 0);
+}
+
 TEST_F(LifecycleTest, DisableReenableMovesToEndOfFrameOrder) {
     std::vector<std::string> order;
     struct Tick : Behaviour {
