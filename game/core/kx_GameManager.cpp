@@ -684,8 +684,12 @@ bool kx_GameManager::InstancePlayer(const std::string& characterTemplate, const 
         }
     }
     lastInstancedPlayerPrefabName_ = characterTemplate;
-    engine::GameObject* character = client.Instantiate(characterTemplate, position, rotation, 0,
-                                                       net::List{net::Value(EnumToString(team))});
+    // Item 1: the network time at which the character's spawn protection ends, the same on every peer.
+    const kx_GameData* data = kx_GameData::Instance();
+    const double protectionEnd = client.Time() + (data ? data->SpawnProtectedTime : 0);
+    engine::GameObject* character =
+        client.Instantiate(characterTemplate, position, rotation, 0,
+                           net::List{net::Value(EnumToString(team)), net::Value(protectionEnd)});
     if (!character) return false;
     localPlayer_.Reset(character);
 

@@ -1,10 +1,18 @@
 // kx_PlayerHealthManagerBase: the contract of a character's health owner that weapons and falls call.
 #pragma once
 
+#include <optional>
+
 #include "game/core/kx_Behaviour.h"
 #include "game/weapons/DamageInfo.h"
 
-// Repeating damage joins this contract with the health manager itself, together with its record.
+// One damage tick every Rate seconds; without an Info each tick is world damage (cause Map).
+struct RepetingDamageInfo {
+    int Damage = 0;
+    float Rate = 1.0f;  // seconds between ticks
+    std::optional<DamageInfo> Info;
+};
+
 class kx_PlayerHealthManagerBase : public Zarn::Internal::kx_Behaviour {
 public:
     bool DamageEnabled() const { return damageEnabled_; }
@@ -16,6 +24,9 @@ public:
     virtual int GetHealth() = 0;
     virtual int GetMaxHealth() = 0;
     virtual void SetHealth(int value, bool absolute) = 0;
+    // A second call replaces (and so cancels) the running one. Health owners without repeating
+    // damage leave it doing nothing.
+    virtual void DoRepetingDamage(const RepetingDamageInfo& /*info*/) {}
     virtual void CancelRepetingDamage() = 0;
     virtual void DestroyEntity() = 0;
     virtual bool IsDeath() = 0;

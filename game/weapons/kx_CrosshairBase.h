@@ -14,6 +14,11 @@ public:
     void SetBlock(bool block) { block_ = block; }
 
     virtual void Show(bool show) = 0;
+    // Told of every bullet the local weapon fires, and of the aim state each frame.
+    virtual void OnFire() {}
+    virtual void OnAim(bool /*aiming*/) {}
+    // Told when a hit of the local player's landed on another character.
+    virtual void OnHit() {}
 
 private:
     bool block_ = false;

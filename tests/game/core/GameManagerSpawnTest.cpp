@@ -58,10 +58,12 @@ TEST_F(GameManagerSpawnTest, SpawnCreatesTheCharacterAtATeamPointAndSetsItUp) {
     EXPECT_EQ(actor->AimPosition->gameObject()->name(), "AimPosition");
     EXPECT_EQ(manager()->GetZarnActor(actor->ActorViewID()), actor);
 
-    // The team travels as the only creation item and is written to the player and the context.
+    // The team travels as creation item 0 (item 1 is the end of spawn protection) and is written to
+    // the player and the context.
     const net::NetworkView* view = actor->ActorView();
     ASSERT_NE(view, nullptr);
-    ASSERT_EQ(view->InstantiationData().size(), 1u);
+    ASSERT_EQ(view->InstantiationData().size(), 2u);
+    EXPECT_EQ(view->InstantiationData()[1].Type(), net::ValueType::Double);
     EXPECT_EQ(view->InstantiationData()[0].Get<std::string>(), "Team1");
     EXPECT_EQ(PlayerPropertyExtensions::GetPlayerTeam(Local()), Team::Team1);
     EXPECT_EQ(GameContext::LocalPlayer::Team(), Team::Team1);
