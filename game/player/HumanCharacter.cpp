@@ -8,10 +8,17 @@
 #include "engine/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
+#include "game/player/kx_HitBox.h"
+#include "game/player/kx_HitBoxManager.h"
+#include "game/player/kx_PlayerHealthManager.h"
+#include "game/player/kx_PlayerNetwork.h"
 #include "game/player/kx_PlayerReferences.h"
-#include "game/player/kx_PlayerSettingsBase.h"
+#include "game/player/kx_PlayerSettings.h"
+#include "game/player/kx_PlayerVoice.h"
+#include "game/weapons/WeaponTemplates.h"
 #include "net/NetworkView.h"
 
 namespace Zarn::Content {
@@ -61,9 +68,13 @@ engine::GameObject* BuildHumanCharacter(engine::World& world) {
     auto* weaponCamera =
         Child(world, kWeaponCameraName, playerCamera->transform())->AddComponent<engine::Camera>();
     weaponCamera->SetDepth(kWeaponCameraDepth);
+    BuildFirstPersonWeapons(world, playerCamera->transform());
 
     engine::GameObject* remote = Child(world, kRemoteObjectsName, t);
     engine::GameObject* aim = Child(world, kAimPositionName, t, {0.0f, kAimHeight, 0.0f});
+    // Turned toward the owner's look point on the other peers.
+    engine::GameObject* headTarget =
+        Child(world, kHeadTargetName, remote->transform(), {0.0f, kEyeHeight, 0.0f});
 
     engine::Transform* hitBoxes = Child(world, kHitBoxesName, t)->transform();
     HitBox<engine::SphereCollider>(world, "Head", hitBoxes, {0.0f, 1.65f, 0.0f})->SetRadius(0.15f);
@@ -77,17 +88,40 @@ engine::GameObject* BuildHumanCharacter(engine::World& world) {
     HitBox<engine::BoxCollider>(world, "RightLowerLeg", hitBoxes, {0.12f, 0.2f, 0.0f})
         ->SetSize({0.15f, 0.4f, 0.15f});
 
-    // The settings component proper replaces this placeholder; the hub and the match manager already
-    // read its references.
-    auto* settings = root->AddComponent<kx_PlayerSettingsBase>();
+    // The settings run first: they split the character into its local or remote form before the
+    // rest wakes.
+    auto* settings = root->AddComponent<kx_PlayerSettings>();
     settings->LocalObjects.Reset(local);
     settings->RemoteObjects.Reset(remote);
     settings->AimPositionReference.Reset(aim);
+    settings->carrierPoint.Reset(aim->transform());
+
+    // Each part is named after its humanoid bone; the manager takes them in the order they were built.
+    auto* health = root->AddComponent<kx_PlayerHealthManager>();
+    auto* hitBoxManager = root->AddComponent<kx_HitBoxManager>();
+    hitBoxManager->healthManager.Reset(health);
+    for (int i = 0; i < hitBoxes->childCount(); ++i) {
+        engine::GameObject* part = hitBoxes->GetChild(i)->gameObject();
+        for (int b = 0; b < static_cast<int>(engine::HumanBodyBones::LastBone); ++b) {
+            const auto bone = static_cast<engine::HumanBodyBones>(b);
+            if (part->name() == engine::HumanBodyBonesName(bone)) {
+                hitBoxManager->AddHitBox(bone, part->GetComponent<engine::Collider>());
+            }
+        }
+    }
+
+    auto* network = root->AddComponent<kx_PlayerNetwork>();
+    network->HeadTarget.Reset(headTarget->transform());
+    view->AddObserved(network);
+    root->AddComponent<kx_PlayerVoice>();
 
     auto* references = root->AddComponent<kx_PlayerReferences>();
     references->netView.Reset(view);
     references->characterController.Reset(mover);
     references->playerSettings.Reset(settings);
+    references->playerNetwork.Reset(network);
+    references->playerHealthManager.Reset(health);
+    references->hitBoxManager.Reset(hitBoxManager);
     references->playerCamera.Reset(camera);
     references->weaponCamera.Reset(weaponCamera);
     return root;

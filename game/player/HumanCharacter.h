@@ -25,11 +25,13 @@ inline constexpr std::string_view kRemoteObjectsName = "RemoteObjects";
 inline constexpr std::string_view kPlayerCameraName = "PlayerCamera";
 inline constexpr std::string_view kWeaponCameraName = "WeaponCamera";
 inline constexpr std::string_view kAimPositionName = "AimPosition";
+inline constexpr std::string_view kHeadTargetName = "HeadTarget";
 inline constexpr std::string_view kHitBoxesName = "HitBoxes";
 
 // The character root: a network view, the capsule mover, the references hub wired to what exists so
-// far, the character settings' placeholder, the first-person cameras, the third-person body, the aim
-// point and trigger hit boxes for head, body and legs on the "Player" layer.
+// far, the character settings, its network synchronisation and voice hook, the first-person cameras,
+// the third-person body with its head target, the aim point and trigger hit boxes for head, body and
+// legs on the "Player" layer.
 engine::GameObject* BuildHumanCharacter(engine::World& world);
 
 }  // namespace Zarn::Content

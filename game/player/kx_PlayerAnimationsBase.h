@@ -7,6 +7,8 @@
 #include "game/core/GameEnums.h"
 #include "game/core/kx_Behaviour.h"
 
+class kx_NetworkGunBase;
+
 // The operations that take a third-person weapon model join with that model's class.
 class kx_PlayerAnimationsBase : public Zarn::Internal::kx_Behaviour {
 public:
@@ -30,6 +32,9 @@ public:
     virtual void UpdateAnimatorParameters() = 0;
     virtual void OnGetHit() = 0;
     virtual void BlockWeapons(int blockState) = 0;
+    // The third-person weapon model the body holds now, and its type; a body without weapon poses
+    // ignores it.
+    virtual void SetNetworkGun(GunType /*gunType*/, kx_NetworkGunBase* /*gun*/) {}
 
 private:
     PlayerState bodyState_ = PlayerState::Idle;

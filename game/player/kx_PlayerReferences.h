@@ -28,9 +28,9 @@ class kx_CameraRayBase;
 class kx_WeaponBobBase;
 class kx_WeaponSwayBase;
 class kx_CameraMotionBase;
+class kx_GunManagerBase;
 // Components of the character's own subsystem that the hub only holds, never calls.
 class kx_PlayerNetwork;
-class kx_GunManager;
 class kx_HitBoxManager;
 class kx_NetworkGun;
 
@@ -43,7 +43,7 @@ public:
     engine::Ref<kx_FirstPersonControllerBase> firstPersonController;
     engine::Ref<kx_PlayerHealthManagerBase> playerHealthManager;
     engine::Ref<kx_PlayerSettingsBase> playerSettings;
-    engine::Ref<kx_GunManager> gunManager;
+    engine::Ref<kx_GunManagerBase> gunManager;
     engine::Ref<kx_PlayerAnimationsBase> playerAnimations;
     engine::Ref<kx_PlayerRagdollBase> playerRagdoll;
     engine::Ref<kx_RecoilBase> recoil;

@@ -1,0 +1,39 @@
+// kx_AISoldierSettings: a bot template's movement speeds and distance bands.
+#pragma once
+
+#include <memory>
+
+#include "engine/Resources.h"
+#include "game/core/JsonFields.h"
+
+namespace Zarn::Runtime::AI {
+
+// A settings asset several bot templates may share. The defaults are the authored ones; note that
+// farRange (the wander radius when not engaged) is below mediumRange.
+class kx_AISoldierSettings : public engine::Asset {
+public:
+    float walkSpeed = 4.0f;
+    float runSpeed = 8.0f;
+    float crounchSpeed = 2.0f;
+    float rotationSmoothing = 6.0f;  // factor of the body's turn toward its look direction
+    float closeRange = 10.0f;        // at or below: chase band
+    float mediumRange = 25.0f;       // below: medium band; also the radius of target searches
+    float farRange = 20.0f;          // wander radius when not engaged
+    float limitRange = 50.0f;        // at or beyond: the target is out of range
+
+    static std::shared_ptr<kx_AISoldierSettings> FromJson(const nlohmann::json& content) {
+        auto s = std::make_shared<kx_AISoldierSettings>();
+        Zarn::Internal::JsonFields f(content, "kx_AISoldierSettings");
+        f.Read("walkSpeed", s->walkSpeed);
+        f.Read("runSpeed", s->runSpeed);
+        f.Read("crounchSpeed", s->crounchSpeed);
+        f.Read("rotationSmoothing", s->rotationSmoothing);
+        f.Read("closeRange", s->closeRange);
+        f.Read("mediumRange", s->mediumRange);
+        f.Read("farRange", s->farRange);
+        f.Read("limitRange", s->limitRange);
+        return s;
+    }
+};
+
+}  // namespace Zarn::Runtime::AI
