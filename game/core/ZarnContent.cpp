@@ -8,6 +8,7 @@
 #include "engine/World.h"
 #include "game/core/MatchScene.h"
 #include "game/player/HumanCharacter.h"
+#include "game/weapons/WeaponTemplates.h"
 
 namespace Zarn::Content {
 
@@ -17,6 +18,7 @@ void RegisterAll(engine::World& world) {
     for (std::string_view name : kHumanCharacterTemplates) {
         world.resources().RegisterTemplate(std::string(name), BuildHumanCharacter);
     }
+    RegisterWeaponTemplates(world);
     for (std::string_view map : kMapScenes) {
         world.scenes().RegisterScene(std::string(map), [map](engine::World& w) { BuildMatchScene(w, map); });
     }

@@ -3,5 +3,13 @@
 
 #include "game/core/kx_Behaviour.h"
 
-// SetRecoil joins this contract with its recoil record.
-class kx_RecoilBase : public Zarn::Internal::kx_Behaviour {};
+// One shot's kick.
+struct RecoilData {
+    float Amount = 0;
+    float Speed = 0;
+};
+
+class kx_RecoilBase : public Zarn::Internal::kx_Behaviour {
+public:
+    virtual void SetRecoil(const RecoilData& data) = 0;
+};

@@ -1,0 +1,31 @@
+// WeaponTemplates: the recipes of the bullet and its impact effects, the match scene's pools, and the
+// first-person weapon objects of the character template.
+#pragma once
+
+#include <string_view>
+
+namespace engine {
+class Transform;
+class World;
+}  // namespace engine
+
+namespace Zarn::Content {
+
+inline constexpr std::string_view kBulletTemplate = "Bullet";
+inline constexpr std::string_view kObjectPoolingObjectName = "Object Pooling";
+inline constexpr std::string_view kWeaponHolderName = "Weapons";
+inline constexpr std::string_view kMuzzleName = "Muzzle";
+// Bullets in flight across every shooter of a peer; the ring takes back the oldest beyond this.
+inline constexpr int kBulletPoolSize = 120;
+inline constexpr int kImpactPoolSize = 20;
+inline constexpr int kBloodPoolSize = 30;
+
+// Registers "Bullet" and one effect template per impact pool.
+void RegisterWeaponTemplates(engine::World& world);
+// The scene's object pool with the bullet and impact pools; called by the match scene recipe.
+void BuildObjectPool(engine::World& world);
+// One inactive weapon object per configured weapon, under a "Weapons" holder below `camera`; the
+// weapon-slot manager chooses which is active.
+void BuildFirstPersonWeapons(engine::World& world, engine::Transform* camera);
+
+}  // namespace Zarn::Content
