@@ -16,4 +16,7 @@ public:
     virtual int BotsStatisticsCount() const = 0;
     // The statistics records of bots on that team.
     virtual int BotsInTeam(Team team) const = 0;
+    // Starts the manager's own sequence that brings every bot back for a new round; `forcedRespawn`
+    // respawns the bots that are still alive too. Only the master acts on it.
+    virtual void RespawnAllBots(bool forcedRespawn) = 0;
 };

@@ -11,6 +11,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/ui/Text.h"
+#include "game/bots/kx_AIManangerBase.h"
 #include "game/core/EventHub.h"
 #include "game/core/PlayerPropertyExtensions.h"
 #include "game/core/PropertyKeys.h"
@@ -19,6 +20,8 @@
 #include "game/core/kx_GameManager.h"
 #include "game/core/kx_NetCallbacks.h"
 #include "game/core/kx_NetSession.h"
+#include "game/core/kx_RoomSettings.h"
+#include "game/extras/RatingListManagerBase.h"
 #include "game/hud/UiTextKeys.h"
 #include "game/hud/kx_RoundFinishScreenBase.h"
 #include "game/hud/kx_UIReferencesBase.h"
@@ -62,6 +65,10 @@ void kx_MatchTimeManager::Awake() {
     if (view->ViewID() == 0) view->SetViewID(kMatchTimeManagerViewID);
     view->RegisterRpc(std::string(kRpcStartTime), this, &kx_MatchTimeManager::RpcStartTime);
     afterMatchSeconds_ = AfterMatchCountdown();
+    if (!timeText_) {
+        if (const kx_UIReferencesBase* hud = kx_UIReferencesBase::Instance())
+            timeText_.Reset(hud->RoundTimeText());
+    }
     isPaused_ = false;
     MarkRoundStart();
 }
@@ -69,7 +76,9 @@ void kx_MatchTimeManager::Awake() {
 void kx_MatchTimeManager::Start() {
     if (!kx_NetSession::IsConnected()) return;
     if (kx_NetSession::IsMasterClient()) {
-        Init();
+        // The mode's own start may still ask to wait for players: Init runs at the first frame, once
+        // every object of the scene has started, so that request is seen whatever the start order.
+        initPending_ = true;
     } else {
         SyncFromRoom();
     }
@@ -170,8 +179,9 @@ void kx_MatchTimeManager::ShowWaitingText(const std::string& text, bool show) {
 void kx_MatchTimeManager::Init() {
     const kx_GameManager* manager = kx_GameManager::Instance();
     const bool waiting = manager && manager->GameMatchState == MatchState::Waiting;
-    // An active clock would start the round whatever the mode's wait asks, so waiting holds it.
-    if (!waiting && active_) {
+    // The clock is active all along, so "not waiting or active" would start the round whatever the
+    // mode's wait asks: waiting holds it, and the match manager starts it once enough players are in.
+    if (!waiting) {
         if (UseCountDown()) {
             StartCountDown();
         } else {
@@ -246,6 +256,10 @@ void kx_MatchTimeManager::RestartTime() {
 }
 
 void kx_MatchTimeManager::OnUpdate() {
+    if (initPending_) {
+        initPending_ = false;
+        if (kx_NetSession::IsMasterClient()) Init();
+    }
     if (isInitialized_ && !isPaused_ && !roundFinished_ && active_ && !holdForNewStamp_) {
         const float remaining = roundStartStamp_ - NetworkTime() + static_cast<float>(roundDuration_);
         if (remaining > 0.0001f) {
@@ -281,6 +295,7 @@ void kx_MatchTimeManager::FinishRound(FinishRoundCause cause) {
     EventHub::RoundFinished().Raise();
     engine::Log::Info(
         engine::Str(kRoundFinishLogStart, EnumToString(cause), kRoundFinishLogMode, EnumToString(style)));
+    if (RatingListManagerBase* ratings = RatingListManagerBase::Instance()) ratings->ShowRatingList();
     if (roundFinished_) return;
     roundFinished_ = true;
     lastRoundEndStamp_ = NetworkTime();
@@ -324,7 +339,11 @@ void kx_MatchTimeManager::StartNewRound(const RoundStartOptions& options) {
         isPaused_ = false;
     }
     kx_GameManager* manager = kx_GameManager::Instance();
-    if (!options.KeepRoomState && manager) manager->DestroyPlayer(true);
+    kx_RoomSettings* roomSettings = kx_RoomSettings::Instance();
+    if (!options.KeepRoomState) {
+        if (roomSettings) roomSettings->ResetRoom();
+        if (manager) manager->DestroyPlayer(true);
+    }
     roundFinished_ = false;
     if (manager) {
         manager->SetGameFinish(false);
@@ -337,11 +356,23 @@ void kx_MatchTimeManager::StartNewRound(const RoundStartOptions& options) {
         client.SetRoomOpen(true);
         client.SetRoomVisible(true);
     }
+    if (kx_AIManangerBase* bots = kx_AIManangerBase::Instance()) bots->RespawnAllBots(true);
     if (options.SpawnLocalPlayer && manager) manager->SpawnPlayerWithCurrentTeam();
+    if (!options.KeepRoomState) {
+        if (kx_UIReferencesBase* hud = kx_UIReferencesBase::Instance()) hud->ResetRound();
+        if (roomSettings && roomSettings->AutoTeamSelection()) roomSettings->CheckAutoSpawn();
+    }
 }
 
 void kx_MatchTimeManager::SetTimeTextRender(engine::ui::Text* text, bool hideCurrent) {
-    if (hideCurrent && timeText_) timeText_->gameObject()->SetActive(false);
+    if (hideCurrent) {
+        engine::ui::Text* current = timeText_.Get();
+        if (!current) {
+            if (const kx_UIReferencesBase* hud = kx_UIReferencesBase::Instance())
+                current = hud->RoundTimeText();
+        }
+        if (current) current->gameObject()->SetActive(false);
+    }
     timeText_.Reset(text);
 }
 

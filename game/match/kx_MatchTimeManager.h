@@ -105,5 +105,6 @@ private:
 
     float roundStartedAt_ = 0;  // local game time at which the current round began
     bool holdForNewStamp_ = false;
+    bool initPending_ = false;     // the master's first Init, run at the first frame
     float lastRoundEndStamp_ = 0;  // network time at which the last round ended
 };

@@ -109,6 +109,24 @@ bool NetHarness::JoinRoom(int peer, const std::string& name, const std::string& 
     return StepUntil([&] { return c.InRoom() || c.State() != net::ClientState::Joining; }) && c.InRoom();
 }
 
+bool NetHarness::StartRoomOf(int count, const std::string& name, const net::RoomOptions& options) {
+    for (int i = 0; i < count; ++i) {
+        if (!Connect(i)) return false;
+    }
+    if (!CreateRoom(0, name, options)) return false;
+    for (int i = 1; i < count; ++i) {
+        if (!ConnectAndJoin(i, name)) return false;
+    }
+    return true;
+}
+
+bool NetHarness::ConnectAndJoin(int peer, const std::string& name) {
+    if (Client(peer).State() == net::ClientState::Disconnected && !Connect(peer)) return false;
+    if (!JoinRoom(peer, name)) return false;
+    Step(5);
+    return true;
+}
+
 bool NetHarness::StartRoom(const std::string& name, const net::RoomOptions& options) {
     if (!ConnectAll() || !CreateRoom(0, name, options)) return false;
     for (int i = 1; i < PeerCount(); ++i) {

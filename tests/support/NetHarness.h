@@ -57,6 +57,10 @@ public:
     bool JoinRoom(int peer, const std::string& name, const std::string& password = {});
     // Peer 0 creates the room, the others join in index order; true once everyone sees everyone.
     bool StartRoom(const std::string& name = "Room", const net::RoomOptions& options = {});
+    // The first `count` peers in one room: peer 0 creates it, the others join in index order.
+    bool StartRoomOf(int count, const std::string& name, const net::RoomOptions& options = {});
+    // Connects the peer when it is not, joins the room and lets the arrival settle for a few frames.
+    bool ConnectAndJoin(int peer, const std::string& name);
 
     // Runs `fn` with the peer's world current (for code that uses the engine's shorthands).
     template <class F>

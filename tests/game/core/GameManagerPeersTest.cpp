@@ -27,7 +27,7 @@ public:
         for (int i = 0; i < peers; ++i) {
             h_.InWorld(i, [&, i] {
                 logs_.push_back(std::make_unique<engine::LogCapture>());
-                fakes_.push_back(LoadFactoryWithFakes(h_.World(i)));
+                fakes_.push_back(LoadFactoryWithFakes(h_.World(i), {.roomSettings = false}));
                 states_.emplace_back();
                 EventHub::MatchStateChanged().Add([this, i](MatchState s) { states_[i].push_back(s); });
             });
@@ -39,23 +39,11 @@ public:
 
     // The first `count` peers in one room playing the mode.
     bool Start(int count) {
-        for (int i = 0; i < count; ++i) {
-            if (!h_.Connect(i)) return false;
-        }
         net::RoomOptions options;
         options.customRoomProperties.Set(RoomPropertyKeys::GameMode, Value(EnumToString(mode_)));
-        if (!h_.CreateRoom(0, "Match", options)) return false;
-        for (int i = 1; i < count; ++i) {
-            if (!Join(i)) return false;
-        }
-        return true;
+        return h_.StartRoomOf(count, "Match", options);
     }
-    bool Join(int peer) {
-        if (h_.Client(peer).State() == net::ClientState::Disconnected && !h_.Connect(peer)) return false;
-        if (!h_.JoinRoom(peer, "Match")) return false;
-        h_.Step(5);
-        return true;
-    }
+    bool Join(int peer) { return h_.ConnectAndJoin(peer, "Match"); }
     template <class F>
     decltype(auto) In(int peer, F&& fn) {
         return h_.InWorld(peer, std::forward<F>(fn));

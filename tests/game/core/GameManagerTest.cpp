@@ -53,7 +53,7 @@ public:
 class GameManagerTest : public OfflineRoomTest {
 protected:
     void Load() {
-        fakes_ = LoadFactoryWithFakes(world());
+        fakes_ = LoadFactoryWithFakes(world(), {.roomSettings = false});
         ASSERT_NE(manager(), nullptr);
     }
     kx_GameManager* manager() { return fakes_.manager; }

@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "game/bots/kx_AIManangerBase.h"
 #include "game/core/EventHub.h"
+#include "game/core/MatchScene.h"
 #include "game/core/ZarnContent.h"
 #include "game/core/ZarnPlayer.h"
 #include "game/core/kx_GameManager.h"
@@ -86,6 +87,8 @@ public:
     int BotsInTeam(Team team) const override {
         return team == Team::Team1 ? team1 : team == Team::Team2 ? team2 : 0;
     }
+    std::vector<bool> respawns;
+    void RespawnAllBots(bool forcedRespawn) override { respawns.push_back(forcedRespawn); }
 };
 
 class FakeRoomCamera : public kx_RoomCameraBase {
@@ -142,8 +145,23 @@ struct MatchFakes {
 
 // Registers the game's content in the current world, with the human characters announcing
 // themselves as remote characters, loads the Factory map and adds the stand-ins.
-inline MatchFakes LoadFactoryWithFakes(engine::World& world) {
+// What of the real match scene stays beside the stand-ins. The real round clock never does: the
+// recording timer takes its place. The real room settings reset the local team when they wake
+// (offline they always set "None"), so tests of the match manager's own team handling leave them out.
+struct FactoryFakeOptions {
+    bool roomSettings = true;
+};
+
+inline MatchFakes LoadFactoryWithFakes(engine::World& world, FactoryFakeOptions options = {}) {
     Zarn::Content::RegisterAll(world);
+    world.scenes().RegisterScene("Factory", [options](engine::World& w) {
+        Zarn::Content::BuildMatchScene(w, std::string_view("Factory"));
+        if (engine::GameObject* clock = w.FindByName(Zarn::Content::kMatchTimeObjectName, true))
+            w.DestroyImmediate(clock);
+        if (!options.roomSettings)
+            if (engine::GameObject* room = w.FindByName(Zarn::Content::kRoomSettingsObjectName, true))
+                w.DestroyImmediate(room);
+    });
     for (std::string_view name : Zarn::Content::kHumanCharacterTemplates) {
         world.resources().RegisterTemplate(std::string(name), [](engine::World& w) {
             engine::GameObject* root = Zarn::Content::BuildHumanCharacter(w);

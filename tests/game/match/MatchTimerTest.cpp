@@ -9,13 +9,18 @@
 
 #include "engine/Engine.h"
 #include "engine/ui/Text.h"
+#include "game/bots/kx_AIManangerBase.h"
 #include "game/core/NetEventCodes.h"
 #include "game/core/PlayerPropertyExtensions.h"
 #include "game/core/PropertyKeys.h"
 #include "game/core/kx_GameData.h"
+#include "game/core/kx_GameManager.h"
 #include "game/core/kx_NetSession.h"
+#include "game/core/kx_RoomSettings.h"
 #include "game/core/kx_UpdateManager.h"
+#include "game/extras/RatingListManagerBase.h"
 #include "game/hud/kx_RoundFinishScreenBase.h"
+#include "game/hud/kx_UIReferencesBase.h"
 #include "game/match/IGameFinishScreen.h"
 #include "game/match/kx_CountDown.h"
 #include "game/match/kx_MatchTimeManager.h"
@@ -128,11 +133,105 @@ TEST_F(OfflineTimerTest, AFinishHandlerTakesEveryCauseButGameFinish) {
     EXPECT_TRUE(log().Contains("Round Finish (GameFinish), mode: OneMacht"));
 }
 
+class RecordingHud : public kx_UIReferencesBase {
+public:
+    engine::Ref<engine::ui::Text> roundTime;
+    std::string waitingText;
+    int roundResets = 0;
+    void SetWaitingPlayersText(const std::string& text, bool show) override {
+        waitingText = show ? text : "";
+    }
+    engine::ui::Text* RoundTimeText() const override { return roundTime.Get(); }
+    void ResetRound() override { ++roundResets; }
+};
+
+class RecordingBots : public kx_AIManangerBase {
+public:
+    std::vector<bool> respawns;
+    bool BotsActive() const override { return true; }
+    int BotsStatisticsCount() const override { return 0; }
+    int BotsInTeam(Team) const override { return 0; }
+    void RespawnAllBots(bool forced) override { respawns.push_back(forced); }
+};
+
+class RecordingRatings : public RatingListManagerBase {
+public:
+    int shown = 0;
+    void ShowRatingList() override { ++shown; }
+};
+
+// A round of the Rounds style ends in a fresh round: the rating list at the finish, then the room
+// reset (counters and match values), the bots' respawn and the HUD's round reset.
+TEST_F(OfflineTimerTest, ANewRoundResetsTheRoomTheBotsAndTheHud) {
+    EnterRoom(RoomClock(3, RoundStyle::Rounds));
+    kx_GameData* data = kx_GameData::Instance();
+    data->useCountDownOnStart = false;
+    data->afterMatchCountdown = 2;
+    kx_NetSession::EnsureSession();
+    engine::GameObject::Create("Dispatcher")->AddComponent<Zarn::Internal::kx_UpdateManager>();
+    auto* hud = engine::GameObject::Create("Hud")->AddComponent<RecordingHud>();
+    hud->roundTime.Reset(engine::GameObject::Create("RoundTime")->AddComponent<engine::ui::Text>());
+    auto* bots = engine::GameObject::Create("Bots")->AddComponent<RecordingBots>();
+    auto* ratings = engine::GameObject::Create("Ratings")->AddComponent<RecordingRatings>();
+    engine::GameObject::Create("RoomSettings")->AddComponent<kx_RoomSettings>();
+    auto* timer = engine::GameObject::Create("Timer")->AddComponent<kx_MatchTimeManager>();
+    Step(2);
+    EXPECT_EQ(hud->roundTime->text(), "00:02");  // the HUD's round-time text is the default clock
+
+    PlayerPropertyExtensions::AddKills(kx_NetSession::LocalPlayer(), 4);
+    kx_RoomSettings::AddMatchPersistData("captures", Value(1));
+    for (int i = 0; i < 120 && !timer->IsTimeUp(); ++i) Step(1, 0.1f);
+    ASSERT_TRUE(timer->IsTimeUp());
+    EXPECT_EQ(ratings->shown, 1);
+    EXPECT_EQ(hud->roundResets, 0);
+
+    for (int i = 0; i < 40 && timer->IsTimeUp(); ++i) Step(1, 0.1f);
+    ASSERT_FALSE(timer->IsTimeUp());
+    EXPECT_EQ(hud->roundResets, 1);
+    EXPECT_EQ(bots->respawns, (std::vector<bool>{true}));
+    EXPECT_EQ(PlayerPropertyExtensions::GetKills(kx_NetSession::LocalPlayer()), 0);
+    Value kept;
+    EXPECT_FALSE(kx_RoomSettings::TryGetMatchPersistData("captures", kept));
+    EXPECT_EQ(timer->TimeState(), RoomTimeState::Started);
+}
+
+// A mode that waits for players holds the round, whichever of the two starts first; the HUD says
+// how many are in.
+TEST_F(OfflineTimerTest, AModeWaitingForPlayersHoldsTheRound) {
+    class WaitingMode : public engine::Behaviour {
+    public:
+        void Start() override { kx_GameManager::Instance()->WaitForPlayers(2); }
+    };
+    EnterRoom(RoomClock(60, RoundStyle::OneMacht));
+    kx_GameData::Instance()->useCountDownOnStart = false;
+    kx_NetSession::EnsureSession();
+    RecordingHud* hud = nullptr;
+    kx_MatchTimeManager* timer = nullptr;
+    {
+        engine::World::BuildBatch batch(world());
+        engine::GameObject::Create("Dispatcher")->AddComponent<Zarn::Internal::kx_UpdateManager>();
+        hud = engine::GameObject::Create("Hud")->AddComponent<RecordingHud>();
+        engine::GameObject* game = engine::GameObject::Create("Game Manager");
+        game->AddComponent<net::NetworkView>()->SetViewID(kGameManagerViewID);
+        game->AddComponent<kx_GameManager>();
+        timer = engine::GameObject::Create("Timer")->AddComponent<kx_MatchTimeManager>();
+        engine::GameObject::Create("Mode")->AddComponent<WaitingMode>();
+    }
+    Step(120);
+    EXPECT_EQ(kx_GameManager::Instance()->GameMatchState, MatchState::Waiting);
+    EXPECT_FALSE(timer->IsInitialized());
+    EXPECT_EQ(timer->TimeState(), RoomTimeState::None);
+    EXPECT_EQ(hud->waitingText, "WAITING FOR PLAYERS <b>1 OF 2</b>");
+}
+
 // Peers in one room, each with a session, a countdown and a timer; peer 0 is the master.
 struct Peer {
     kx_MatchTimeManager* timer = nullptr;
     kx_CountDown* countDown = nullptr;
-    std::vector<int> counts;  // "c" of every event 120 this peer received
+    std::vector<int> counts;        // "c" of every event 120 this peer received
+    std::vector<float> countTimes;  // the game time each of them arrived
+    engine::ui::Text* countText = nullptr;
+    engine::GameObject* countContent = nullptr;
     int finishFrame = -1;
 };
 
@@ -161,9 +260,15 @@ public:
             PlayerPropertyExtensions::SetTeam(kx_NetSession::LocalPlayer(), Team::Team1);
             kx_NetSession::AddNetworkCallback(NetEventCodes::Countdown, [this, i](const Table& t, int) {
                 peers[i].counts.push_back(t.Get<std::int32_t>("c"));
+                peers[i].countTimes.push_back(engine::Time::time());
             });
             engine::GameObject::Create("Dispatcher")->AddComponent<Zarn::Internal::kx_UpdateManager>();
             peers[i].countDown = engine::GameObject::Create("CountDown")->AddComponent<kx_CountDown>();
+            peers[i].countContent = engine::GameObject::Create("CountContent");
+            peers[i].countContent->SetActive(false);
+            peers[i].countText = peers[i].countContent->AddComponent<engine::ui::Text>();
+            peers[i].countDown->Content.Reset(peers[i].countContent);
+            peers[i].countDown->CountDownText.Reset(peers[i].countText);
             peers[i].timer = engine::GameObject::Create("Timer")->AddComponent<kx_MatchTimeManager>();
         });
     }
@@ -216,6 +321,37 @@ TEST(MatchTimerPeers, CountdownStartsTheRoundEverywhereAndTheClockAgrees) {
 
     ASSERT_TRUE(room.RunUntilAllFinished(900));
     for (const Peer& p : room.peers) EXPECT_LE(std::abs(p.finishFrame - room.peers[0].finishFrame), 1);
+}
+
+TEST(MatchTimerPeers, TheCountdownTicksOncePerSecondAndEveryPeerShowsFourToOne) {
+    RoomTimer room(3, 20, RoundStyle::OneMacht);
+    ASSERT_TRUE(room.ok);
+    std::vector<std::vector<std::string>> shown(room.peers.size());
+    auto allStarted = [&] {
+        for (std::size_t i = 0; i < room.peers.size(); ++i) {
+            const Peer& p = room.peers[i];
+            const std::string now = p.countContent->activeSelf() ? p.countText->text() : "";
+            if (!now.empty() && (shown[i].empty() || shown[i].back() != now)) shown[i].push_back(now);
+        }
+        for (std::size_t i = 0; i < room.peers.size(); ++i) {
+            if (!room.h.InWorld(static_cast<int>(i),
+                                [] { return kx_MatchTimeManagerBase::HaveTimeStarted(); }))
+                return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(room.h.StepUntil(allStarted, 900));
+    const float frame = 1.0f / 60.0f;
+    for (std::size_t i = 0; i < room.peers.size(); ++i) {
+        const Peer& p = room.peers[i];
+        EXPECT_EQ(p.counts, (std::vector<int>{4, 3, 2, 1, 0})) << "peer " << i;
+        EXPECT_EQ(shown[i], (std::vector<std::string>{"4", "3", "2", "1"})) << "peer " << i;
+        EXPECT_FALSE(p.countContent->activeSelf()) << "peer " << i;  // 0 hides the display
+        for (std::size_t k = 1; k < p.countTimes.size(); ++k) {
+            EXPECT_NEAR(p.countTimes[k] - p.countTimes[k - 1], 1.0f, 2 * frame)
+                << "peer " << i << " tick " << k;
+        }
+    }
 }
 
 TEST(MatchTimerPeers, SpoofedCountdownAndStartCallsFromANonMasterAreIgnored) {

@@ -1,0 +1,175 @@
+// kx_RoomSettings: the match scene's view of the room: counters reset, room setup, automatic team
+// placement and the store of values that last until the next room reset.
+#include "game/core/kx_RoomSettings.h"
+
+#include <string>
+
+#include "engine/Log.h"
+#include "game/core/EventHub.h"
+#include "game/core/GameContext.h"
+#include "game/core/PlayerPropertyExtensions.h"
+#include "game/core/PropertyKeys.h"
+#include "game/core/kx_GameData.h"
+#include "game/core/kx_GameManager.h"
+#include "game/core/kx_NetSession.h"
+#include "game/hud/UiTextKeys.h"
+#include "game/hud/kx_UIReferencesBase.h"
+#include "game/match/GameModeSettings.h"
+#include "game/match/kx_KillFeedBase.h"
+#include "game/match/kx_RoomMenuBase.h"
+#include "game/match/kx_SpectatorModeBase.h"
+#include "net/NetworkClient.h"
+
+namespace {
+
+std::string JoinTwo(std::string_view first, std::string_view second) {
+    std::string text(kAutoJoinMessageFormat);
+    const std::string a(first), b(second);
+    text.replace(text.find("{0}"), 3, a);
+    text.replace(text.find("{1}"), 3, b);
+    return text;
+}
+
+bool ConfiguredOffline() {
+    const kx_GameData* data = kx_GameData::Instance();
+    return data && data->offlineMode;
+}
+
+}  // namespace
+
+void kx_RoomSettings::Awake() {
+    kx_Behaviour::Awake();
+    matchPersistData_.clear();
+    if (!kx_NetSession::IsConnectedInRoom() && !ConfiguredOffline()) return;
+    ResetRoom();
+    if (const net::Room* room = kx_NetSession::CurrentRoom()) currentRoomInfo_ = RoomSetup(*room);
+    CheckAutoSpawn();
+    roomInfoFetched_ = true;
+}
+
+void kx_RoomSettings::ResetRoom() {
+    if (kx_NetSession::IsMasterClient()) {
+        kx_NetSession::SetRoomProperties(
+            net::Table{{std::string(RoomPropertyKeys::Team1Score), net::Value(0)},
+                       {std::string(RoomPropertyKeys::Team2Score), net::Value(0)}});
+    }
+    const kx_GameData* data = kx_GameData::Instance();
+    net::Table local;
+    // A team chosen in the waiting room must survive the scene change; offline there is no waiting
+    // room to have chosen one in.
+    const bool keepTeam = GameContext::Lobby::UsesWaitingRoom() && !kx_NetSession::OfflineMode();
+    if (!keepTeam) local.Set(PlayerPropertyKeys::Team, net::Value(EnumToString(Team::None)));
+    local.Set(PlayerPropertyKeys::Kills, net::Value(0));
+    local.Set(PlayerPropertyKeys::Deaths, net::Value(0));
+    local.Set(PlayerPropertyKeys::Score, net::Value(0));
+    local.Set(PlayerPropertyKeys::UserRole, net::Value(data ? data->RolePrefix() : std::string()));
+    local.Set(PlayerPropertyKeys::TotalScore, net::Value(GameContext::LocalPlayer::TotalScore()));
+    if (kx_NetSession::InRoom()) Network().SetLocalPlayerProperties(local);
+    matchPersistData_.clear();
+    EventHub::RaiseMatchDataReset();
+}
+
+void kx_RoomSettings::CheckAutoSpawn() {
+    const bool waitingRoom = GameContext::Lobby::UsesWaitingRoom();
+    if (AutoTeamSelection() && !waitingRoom) {
+        StartAutoJoin();
+        return;
+    }
+    if (!waitingRoom || PlayerPropertyExtensions::GetPlayerTeam(kx_NetSession::LocalPlayer()) != Team::None) {
+        return;  // the player picks a team in the HUD, or already has one
+    }
+    if (kx_NetSession::OfflineMode() && !AutoTeamSelection()) {
+        if (kx_UIReferencesBase* hud = kx_UIReferencesBase::Instance()) {
+            hud->SetUpUI();
+            hud->SetUpJoinButtons(true);
+        }
+        return;
+    }
+    if (const kx_SpectatorModeBase* spectator = kx_SpectatorModeBase::Instance();
+        spectator && spectator->isActive()) {
+        return;
+    }
+    StartAutoJoin();
+}
+
+void kx_RoomSettings::StartAutoJoin() {
+    if (kx_UIReferencesBase* hud = kx_UIReferencesBase::Instance()) {
+        hud->AutoTeam(true);
+        hud->ShowMenu(false);
+    }
+    CancelInvoke(kAutoJoinInvokeName);
+    Invoke(kAutoJoinInvokeName, kAutoJoinDelay, [this] { AutoJoin(); });
+}
+
+Team kx_RoomSettings::ChooseAutoJoinTeam(int playersInTeam1, int playersInTeam2) {
+    return playersInTeam1 > playersInTeam2 ? Team::Team2 : Team::Team1;
+}
+
+void kx_RoomSettings::AutoJoin() {
+    kx_GameManager* manager = kx_GameManager::Instance();
+    if (!manager) {
+        engine::Log::Warning(kAutoJoinNoManagerLog);
+        return;
+    }
+    const bool oneTeam = isOneTeamMode();
+    const std::string text =
+        PlayerPropertyExtensions::Localize(oneTeam ? UiTextKeys::JoinedInMatch : UiTextKeys::JoinIn);
+    const std::string nickName = PlayerPropertyExtensions::GetNickName(kx_NetSession::LocalPlayer());
+    kx_KillFeedBase* feed = kx_KillFeedBase::Instance();
+    Team team = Team::All;
+    if (oneTeam) {
+        if (feed) feed->SendMessageEvent(JoinTwo(nickName, text), false);
+    } else {
+        team = ChooseAutoJoinTeam(
+            static_cast<int>(PlayerPropertyExtensions::GetPlayersInTeam(Team::Team1).size()),
+            static_cast<int>(PlayerPropertyExtensions::GetPlayersInTeam(Team::Team2).size()));
+        if (feed)
+            feed->SendTeamHighlightMessage(nickName,
+                                           JoinTwo(text, PlayerPropertyExtensions::GetTeamName(team)), team);
+    }
+    kx_RoomMenuBase* menu = kx_RoomMenuBase::Instance();
+    if (menu) menu->OnAutoTeam();
+    if (kx_UIReferencesBase* hud = kx_UIReferencesBase::Instance()) hud->AutoTeam(false);
+
+    const GameModeSettings* mode = PlayerPropertyExtensions::GetGameModeSettings(CurrentGameMode());
+    const bool waitForRound = mode &&
+                              mode->onRoundStartedSpawn == OnRoundStartedSpawn::WaitUntilRoundFinish &&
+                              manager->GameMatchState == MatchState::Playing;
+    if (waitForRound) {
+        if (menu && menu->onWaitUntilRoundFinish) menu->onWaitUntilRoundFinish(team);
+        manager->SetLocalPlayerToTeam(team);
+    } else {
+        manager->SpawnPlayer(team);
+    }
+}
+
+void kx_RoomSettings::AddMatchPersistData(const std::string& key, net::Value value) {
+    if (kx_RoomSettings* settings = Instance()) settings->matchPersistData_[key] = std::move(value);
+}
+
+bool kx_RoomSettings::TryGetMatchPersistData(const std::string& key, net::Value& value) {
+    value = net::Value();
+    kx_RoomSettings* settings = Instance();
+    if (!settings) return false;
+    auto it = settings->matchPersistData_.find(key);
+    if (it == settings->matchPersistData_.end()) return false;
+    value = it->second;
+    return true;
+}
+
+float kx_RoomSettings::IncreaseMatchPersistData(const std::string& key, float amount) {
+    kx_RoomSettings* settings = Instance();
+    if (!settings) return 0;
+    auto [it, added] = settings->matchPersistData_.try_emplace(key, net::Value(amount));
+    if (added) return amount;
+    float stored = 0;
+    int whole = 0;
+    if (it->second.TryGet(whole)) {
+        stored = static_cast<float>(whole);
+    } else if (!it->second.TryGet(stored)) {
+        engine::Log::Warning(engine::Str(kPersistNotNumberLogStart, key, kPersistNotNumberLogEnd));
+        return 0;
+    }
+    it->second = net::Value(stored + amount);
+    return stored + amount;
+}
