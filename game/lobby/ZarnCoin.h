@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/Resources.h"
 #include "game/core/JsonFields.h"
@@ -18,6 +19,20 @@ public:
     int InitialCoins = 0;  // the balance of a player who has none stored
     std::string Description;
     std::string CoinIcon;  // name of the icon picture
+
+    // The preference key of one player's balance: product name, ".coin.", CoinName, "." and the player
+    // key (the nickname), as UTF-8 in standard Base64.
+    std::string StorageKey(std::string_view playerKey) const;
+    // The stored balance, or InitialCoins when none is stored.
+    int GetCoins(std::string_view playerKey) const;
+    // Writes balance + amount (a negative amount spends); the sum is held to the int range.
+    ZarnCoin* Add(int amount, std::string_view playerKey);
+    // floor(price / CoinValue); a CoinValue that is not above 0 counts as 1, with a warning.
+    int GetPriceInCoins(int price) const;
+    // The position of the currency in the configuration's coin list; -1 when absent.
+    static int CoinIndex(const ZarnCoin* coin);
+    // Makes the configuration's coin rewards pay into the preference store of the current world.
+    static void InstallPayout();
 
     static std::shared_ptr<ZarnCoin> FromJson(const nlohmann::json& content) {
         auto coin = std::make_shared<ZarnCoin>();

@@ -19,6 +19,11 @@ public:
     float maxFootstepDistance = kDefaultMaxFootstepDistance;
     engine::AudioRolloffMode audioRolloffMode = kDefaultRolloffMode;
 
+    // The lobby's background music: starts with a fade-in, stops with a fade-out. Nothing until the
+    // hub implements them.
+    virtual void PlayBackground() {}
+    virtual void StopBackground() {}
+
     // The hub of the current world's scene (inactive included), kept until it is destroyed; null without one.
     static kx_AudioControllerBase* Instance() {
         return Zarn::Internal::SceneInstance<kx_AudioControllerBase>();
