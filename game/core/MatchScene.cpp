@@ -14,8 +14,12 @@
 #include "game/core/MapLayout.h"
 #include "game/core/kx_GameManager.h"
 #include "game/core/kx_NetSession.h"
+#include "game/core/kx_RoomSettings.h"
+#include "game/match/kx_CountDown.h"
+#include "game/match/kx_MatchTimeManager.h"
 #include "game/match/kx_SpawnPoint.h"
 #include "game/match/kx_SpawnPointManager.h"
+#include "game/weapons/WeaponTemplates.h"
 #include "net/NetworkView.h"
 
 namespace Zarn::Content {
@@ -83,10 +87,20 @@ void BuildMatchScene(engine::World& world, const MapLayout& map) {
     for (const MapLayout::SpawnPoint& point : map.spawnPoints)
         BuildSpawnPoint(world, point, index++, spawns->transform());
 
+    BuildObjectPool(world);
+
     // The view takes its fixed id before it wakes, so it is registered under it on every peer.
     engine::GameObject* game = world.CreateGameObject(std::string(kGameManagerObjectName));
     game->AddComponent<net::NetworkView>()->SetViewID(kGameManagerViewID);
     game->AddComponent<kx_GameManager>();
+
+    // After the match manager: entering the scene resets the counters and places the player in a
+    // team through it, and the round clock with its start countdown sets its match state.
+    world.CreateGameObject(std::string(kRoomSettingsObjectName))->AddComponent<kx_RoomSettings>();
+    engine::GameObject* clock = world.CreateGameObject(std::string(kMatchTimeObjectName));
+    clock->AddComponent<net::NetworkView>()->SetViewID(kMatchTimeManagerViewID);
+    clock->AddComponent<kx_MatchTimeManager>();
+    clock->AddComponent<kx_CountDown>();
 
     if (!engine::NavMesh::Bake(world, map.navigation))
         engine::Log::Warning(engine::Str(map.name, kMapNotBakedLog));

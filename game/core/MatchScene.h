@@ -14,6 +14,8 @@ namespace Zarn::Content {
 inline constexpr std::string_view kMapRootName = "Map";
 inline constexpr std::string_view kSpawnPointsObjectName = "Spawn Points";
 inline constexpr std::string_view kGameManagerObjectName = "Game Manager";
+inline constexpr std::string_view kRoomSettingsObjectName = "Room Settings";
+inline constexpr std::string_view kMatchTimeObjectName = "Match Time";
 inline constexpr std::string_view kBaseNameSuffix = " Base";  // after the team name: "Team1 Base"
 inline constexpr std::string_view kMapNotBakedLog =
     ": the navigation mesh could not be baked; bots will not move.";

@@ -1,0 +1,507 @@
+// ZarnRun: the program's frame loop, the offline and online roads into a match, and the summary.
+#include "apps/zarn/ZarnRun.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "engine/Engine.h"
+#include "game/core/PlayerPropertyExtensions.h"
+#include "game/core/PropertyKeys.h"
+#include "game/core/VisualStyle.h"
+#include "game/core/ZarnContent.h"
+#include "game/core/kx_GameData.h"
+#include "game/core/kx_GameManager.h"
+#include "game/core/kx_NetSession.h"
+#include "game/core/kx_UpdateManager.h"
+#include "game/lobby/kx_Lobby.h"
+#include "game/lobby/kx_OfflineRoom.h"
+#include "game/lobby/kx_ServerSettings.h"
+#include "game/match/kx_MatchTimeManager.h"
+#include "game/match/kx_MatchTimeManagerBase.h"
+#include "net/NetworkClient.h"
+
+namespace zarn::app {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+constexpr double kDefaultTimeoutSeconds = 120;
+constexpr int kDefaultOfflineMatchTime = 120;
+// Past the round time, the start countdown and the spawn delay still have to fit.
+constexpr float kRoundGraceSeconds = 60;
+constexpr std::string_view kProfileName = "default";
+constexpr std::string_view kLobbyObjectName = "Lobby";
+constexpr std::string_view kUpdateManagerObjectName = "Update Manager";
+
+// The world's log lines, printed on stdout in the order the game wrote them.
+class LogPrinter {
+public:
+    explicit LogPrinter(bool quiet) : quiet_(quiet) {}
+
+    void Flush() {
+        for (const engine::LogLine& line : capture_.Lines()) {
+            if (line.text.find(kRoundFinishLogStart) != std::string::npos) roundFinished_ = true;
+            if (quiet_ && line.level == engine::LogLevel::Info) continue;
+            const char* prefix = line.level == engine::LogLevel::Error     ? "error: "
+                                 : line.level == engine::LogLevel::Warning ? "warning: "
+                                                                           : "";
+            std::printf("%s%s\n", prefix, line.text.c_str());
+        }
+        capture_.Clear();
+        std::fflush(stdout);
+    }
+    bool RoundFinished() const { return roundFinished_; }
+
+private:
+    engine::LogCapture capture_;  // on the world current when the printer is made
+    bool quiet_;
+    bool roundFinished_ = false;
+};
+
+// Steps the world one frame at a time on the manual clock, as fast as it goes or in real time.
+class FrameLoop {
+public:
+    FrameLoop(engine::World& world, LogPrinter& printer, const Options& options, bool online)
+        : world_(world),
+          printer_(printer),
+          realtime_(options.realtime),
+          online_(online),
+          start_(Clock::now()),
+          nextFrame_(start_) {}
+
+    void SetDeadline(Clock::time_point deadline) { deadline_ = deadline; }
+    Clock::time_point Deadline() const { return deadline_; }
+    double WallSeconds() const { return std::chrono::duration<double>(Clock::now() - start_).count(); }
+    long long Frames() const { return frames_; }
+
+    enum class Outcome { Done, TimedOut, Quit };
+
+    // Steps until done() holds (checked before every frame).
+    Outcome Until(const std::function<bool()>& done) {
+        for (;;) {
+            if (done()) return Outcome::Done;
+            if (world_.QuitRequested()) return Outcome::Quit;
+            if (Clock::now() >= deadline_) return Outcome::TimedOut;
+            Step();
+        }
+    }
+
+private:
+    void Step() {
+        world_.Step(kFrameSeconds);
+        ++frames_;
+        printer_.Flush();
+        if (realtime_) {
+            nextFrame_ +=
+                std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameSeconds));
+            std::this_thread::sleep_until(nextFrame_);
+        } else if (online_) {
+            // The server answers in wall time; faster frames would only flood it with sends that the
+            // client paces by game time.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    engine::World& world_;
+    LogPrinter& printer_;
+    bool realtime_;
+    bool online_;
+    Clock::time_point start_;
+    Clock::time_point nextFrame_;
+    Clock::time_point deadline_ = Clock::time_point::max();
+    long long frames_ = 0;
+};
+
+// The lobby's messages are written for its pop-ups: rich-text tags and line breaks. A terminal gets
+// the words on one line.
+std::string PlainText(std::string_view text) {
+    std::string out;
+    bool inTag = false;
+    for (char c : text) {
+        if (c == '<') {
+            inTag = true;
+        } else if (c == '>' && inTag) {
+            inTag = false;
+        } else if (!inTag) {
+            if (c == '\n') {
+                if (!out.empty() && out.back() != ' ') out += ' ';
+            } else {
+                out += c;
+            }
+        }
+    }
+    return out;
+}
+
+int Fail(const std::string& message) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "zarn: %s\n", message.c_str());
+    return kExitFailed;
+}
+
+std::string MapNames(const kx_GameData& data, engine::World& world) {
+    std::string names;
+    for (const auto& map : data.AllScenes) {
+        if (!world.scenes().HasScene(map.RealSceneName)) continue;
+        if (!names.empty()) names += ", ";
+        names += map.RealSceneName;
+    }
+    return names.empty() ? "none" : names;
+}
+
+// The map to play: the asked one when the configuration lists it and a scene builds it, else the
+// first playable one; empty with `error` set when there is none.
+std::string ResolveMap(const Options& options, const kx_GameData& data, engine::World& world,
+                       std::string& error) {
+    for (const auto& map : data.AllScenes) {
+        const bool playable = world.scenes().HasScene(map.RealSceneName);
+        if (options.map.empty() ? playable : map.RealSceneName == options.map && playable)
+            return map.RealSceneName;
+    }
+    error = options.map.empty() ? "the content lists no playable map"
+                                : "unknown map '" + options.map + "' (maps: " + MapNames(data, world) + ")";
+    return {};
+}
+
+bool OpenPreferences(engine::World& world, const Options& options, std::string& error) {
+    std::optional<std::filesystem::path> dir;
+    if (!options.home.empty()) dir = options.home;
+    const std::filesystem::path folder = engine::PreferencesLocation::Resolve(dir);
+    const auto file = engine::PreferencesLocation::ProfileFile(folder, kProfileName);
+    if (!file) {
+        error = "cannot use the preference folder '" + folder.string() + "'";
+        return false;
+    }
+    world.SetPreferences(engine::Preferences::OpenFile(*file));
+    return true;
+}
+
+double DefaultTimeout(const Options& options, double realSecondsAsked) {
+    return kDefaultTimeoutSeconds + (options.realtime ? realSecondsAsked : 0);
+}
+
+const char* OutcomeText(FrameLoop::Outcome outcome) {
+    return outcome == FrameLoop::Outcome::Quit ? "the game quit" : "the wall-clock limit was reached";
+}
+
+struct Summary {
+    std::string mode;
+    std::string map;
+    std::string room;
+    int roundSeconds = 0;
+    std::string player;
+    int kills = 0, deaths = 0, score = 0;
+    bool roundFinished = false;
+    double gameSeconds = 0;
+    long long frames = 0;
+    double wallSeconds = 0;
+};
+
+Summary ReadSummary(const FrameLoop& loop, const LogPrinter& printer) {
+    Summary s;
+    const net::Room* room = kx_NetSession::CurrentRoom();
+    if (room) {
+        s.room = room->name;
+        const net::Table& props = room->customProperties;
+        s.mode = EnumToString(PlayerPropertyExtensions::GetGameModeOfRoom(room));
+        props.TryGet(RoomPropertyKeys::SceneName, s.map);
+        props.TryGet(RoomPropertyKeys::RoundTime, s.roundSeconds);
+    }
+    const net::Player* local = kx_NetSession::LocalPlayer();
+    s.player = kx_NetSession::NickName();
+    s.kills = PlayerPropertyExtensions::GetKills(local);
+    s.deaths = PlayerPropertyExtensions::GetDeaths(local);
+    s.score = PlayerPropertyExtensions::GetScore(local);
+    s.roundFinished = printer.RoundFinished();
+    s.gameSeconds = engine::Time::time();
+    s.frames = loop.Frames();
+    s.wallSeconds = loop.WallSeconds();
+    return s;
+}
+
+void PrintSummary(const Summary& s) {
+    std::printf("zarn: match summary\n");
+    std::printf("  mode:          %s\n", s.mode.c_str());
+    std::printf("  map:           %s\n", s.map.c_str());
+    std::printf("  room:          %s\n", s.room.c_str());
+    std::printf("  round time:    %d s\n", s.roundSeconds);
+    std::printf("  round:         %s\n", s.roundFinished ? "finished" : "running");
+    std::printf("  player:        %s\n", s.player.c_str());
+    std::printf("  kills:         %d\n", s.kills);
+    std::printf("  deaths:        %d\n", s.deaths);
+    std::printf("  score:         %d\n", s.score);
+    std::printf("  game time:     %.1f s in %lld frames (%.2f s of wall time)\n", s.gameSeconds, s.frames,
+                s.wallSeconds);
+    std::fflush(stdout);
+}
+
+bool LocalCharacterSpawned() {
+    const kx_GameManager* manager = kx_GameManager::Instance();
+    return manager && manager->LocalPlayer() != nullptr;
+}
+
+void LogSpawn(const std::string& scene) {
+    const engine::GameObject* character = kx_GameManager::Instance()->LocalPlayer();
+    const engine::Vec3 at = character->transform()->position();
+    engine::Log::Info(
+        engine::Str("zarn: ", kx_NetSession::NickName(), " spawned as '", character->Name(), "' on ", scene,
+                    " at (", at.x, ", ", at.y, ", ", at.z, "), team ",
+                    EnumToString(PlayerPropertyExtensions::GetPlayerTeam(kx_NetSession::LocalPlayer()))));
+}
+
+// ---- play: an offline match ----
+
+int RunOffline(const Options& options, engine::World& world, LogPrinter& printer) {
+    FrameLoop loop(world, printer, options, false);
+    const int matchTime = options.matchTime.value_or(kDefaultOfflineMatchTime);
+    const double timeout = options.timeout.value_or(DefaultTimeout(options, matchTime + kRoundGraceSeconds));
+    loop.SetDeadline(Clock::now() +
+                     std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeout)));
+
+    const kx_GameData* data = kx_GameData::Instance();
+    if (!data) return Fail("the game configuration could not be loaded");
+    std::string error;
+    const std::string map = ResolveMap(options, *data, world, error);
+    if (map.empty()) return Fail(error);
+
+    // The main menu's single-player choice decides the mode, as the offline room reads it.
+    const GameMode mode = options.mode.value_or(GameMode::FFA);
+    VisualStyle::SetSelectedMenuMode(mode == GameMode::RH ? VisualStyle::MenuMode::HostageRescue
+                                                          : VisualStyle::MenuMode::FreeForAll);
+
+    // The room exists before the map scene wakes, so the scene's managers find themselves in a room
+    // exactly as when the offline room sits first in the scene.
+    kx_OfflineRoom::Settings settings;
+    settings.forceOffline = true;
+    settings.mapSceneName = map;
+    settings.matchTime = matchTime;
+    settings.bots = options.bots;
+    if (!kx_OfflineRoom::Create(settings)) return Fail("the offline room could not be made");
+    printer.Flush();
+    if (!kx_NetSession::InRoom()) return Fail("the offline room was not entered");
+    if (!world.scenes().LoadScene(map)) return Fail("the map scene '" + map + "' could not be loaded");
+    printer.Flush();
+    engine::Log::Info(engine::Str("zarn: offline match on ", map, ", mode ", EnumToString(mode), ", ",
+                                  matchTime, " s round, ", options.bots, " bots asked, seed ", options.seed));
+
+    FrameLoop::Outcome outcome = loop.Until(LocalCharacterSpawned);
+    if (outcome != FrameLoop::Outcome::Done)
+        return Fail(engine::Str("the local player did not spawn: ", OutcomeText(outcome)));
+    LogSpawn(map);
+    printer.Flush();
+
+    const float roundLimit = engine::Time::time() + static_cast<float>(matchTime) + kRoundGraceSeconds;
+    bool overGameTime = false;
+    outcome = loop.Until([&] {
+        if (printer.RoundFinished()) return true;
+        overGameTime = engine::Time::time() > roundLimit;
+        return overGameTime;
+    });
+    if (outcome != FrameLoop::Outcome::Done || overGameTime) {
+        PrintSummary(ReadSummary(loop, printer));
+        return Fail(overGameTime ? engine::Str("the round did not finish within ",
+                                               matchTime + kRoundGraceSeconds, " s of game time")
+                                 : engine::Str("the round did not finish: ", OutcomeText(outcome)));
+    }
+    PrintSummary(ReadSummary(loop, printer));
+    return kExitOk;
+}
+
+// ---- join and host: through the lobby to a room on zarn-server ----
+
+bool ApplyServiceSettings(const Options& options, std::string& error) {
+    if (!options.region.empty()) {
+        const auto& regions = net::NetworkClient::Regions();
+        if (std::find(regions.begin(), regions.end(), options.region) == regions.end()) {
+            std::string known;
+            for (const auto& r : regions) known += (known.empty() ? "" : ", ") + r;
+            error = "unknown region '" + options.region + "' (regions: " + known + ")";
+            return false;
+        }
+        // The named region is served by the given server; the lobby connects to it by code.
+        kx_ServerSettings::SetRegionAddress(options.region, *options.server);
+        kx_ServerSettings::Instance()->FixedRegion = options.region;
+    } else {
+        kx_ServerSettings::SetServerAddress(*options.server);
+    }
+    if (!options.appId.empty()) kx_ServerSettings::SetAppId(options.appId);
+    if (!options.gameVersion.empty()) kx_ServerSettings::SetGameVersion(options.gameVersion);
+    return true;
+}
+
+kx_Lobby* OpenLobby(engine::World& world) {
+    if (world.scenes().HasScene(kLobbyObjectName)) {
+        world.scenes().LoadScene(kLobbyObjectName);
+        if (kx_Lobby* lobby = kx_Lobby::Instance()) return lobby;
+    }
+    engine::GameObject* object = world.CreateGameObject(std::string(kLobbyObjectName));
+    return object->AddComponent<kx_Lobby>();
+}
+
+int RunOnline(const Options& options, engine::World& world, LogPrinter& printer) {
+    FrameLoop loop(world, printer, options, true);
+    const bool userTimeout = options.timeout.has_value();
+    const double timeout = options.timeout.value_or(DefaultTimeout(options, options.seconds.value_or(0)));
+    loop.SetDeadline(Clock::now() +
+                     std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeout)));
+
+    std::string error;
+    if (!ApplyServiceSettings(options, error)) return Fail(error);
+    kx_GameData* data = kx_GameData::Instance();
+    if (!data) return Fail("the game configuration could not be loaded");
+    // A headless player has no waiting-room screen to pick a team in: it goes straight to the map,
+    // where the automatic team join places it.
+    data->lobbyJoinMethod = LobbyJoinMethod::DirectToMap;
+
+    std::string map;
+    if (options.command == Command::Host) {
+        map = ResolveMap(options, *data, world, error);
+        if (map.empty()) return Fail(error);
+    }
+
+    kx_Lobby* lobbyPtr = OpenLobby(world);
+    engine::Ref<kx_Lobby> lobby(lobbyPtr);
+    const std::string server = engine::Str(options.server->host, ":", options.server->port);
+    engine::Log::Info(engine::Str("zarn: ", options.command == Command::Host ? "hosting" : "joining", " on ",
+                                  server, " as '", options.name, "'"));
+
+    auto lobbyFailed = [&](std::string& why) {
+        if (!lobby) {
+            why = "the lobby closed";
+            return true;
+        }
+        if (!lobby->lastMessage().empty()) {
+            why = PlainText(lobby->lastMessage());
+            return true;
+        }
+        return false;
+    };
+
+    // Start-up: the lobby loads the configuration, then waits for a name.
+    FrameLoop::Outcome outcome = loop.Until([&] {
+        return !lobby || lobby->connectionState() == LobbyConnectionState::WaitingForUserName ||
+               lobby->connectionState() == LobbyConnectionState::Connected;
+    });
+    if (outcome != FrameLoop::Outcome::Done || !lobby)
+        return Fail(engine::Str("the lobby did not start: ", OutcomeText(outcome)));
+    if (lobby->connectionState() == LobbyConnectionState::WaitingForUserName)
+        lobby->SetPlayerName(options.name);
+
+    std::string why;
+    outcome = loop.Until(
+        [&] { return lobbyFailed(why) || lobby->connectionState() == LobbyConnectionState::Connected; });
+    if (!why.empty()) return Fail(engine::Str("could not connect to ", server, ": ", why));
+    if (outcome != FrameLoop::Outcome::Done)
+        return Fail(engine::Str("could not connect to ", server, ": ", OutcomeText(outcome)));
+    engine::Log::Info(engine::Str("zarn: in the lobby of ", server, " as '", kx_NetSession::NickName(), "'"));
+
+    if (options.command == Command::Host) {
+        const std::string roomName = options.room.empty() ? options.name + "'s room" : options.room;
+        const GameMode mode = options.mode.value_or(
+            lobby->GameModes().empty() ? GameMode::FFA : lobby->GameModes().front().gameMode);
+        std::optional<RoomSetup> setup = lobby->MakeRoomSetup(roomName, map, mode);
+        if (!setup) {
+            printer.Flush();
+            return Fail(engine::Str("the content cannot make a ", EnumToString(mode), " room on ", map));
+        }
+        if (options.matchTime) setup->timeLimit = *options.matchTime;
+        setup->withBots = options.bots > 0;
+        // Nobody is there to pick a team, so the room places its players.
+        setup->autoTeamSelection = true;
+        lobby->CreateRoom(*setup);
+    } else if (!options.room.empty()) {
+        outcome = loop.Until([&] {
+            if (lobbyFailed(why)) return true;
+            for (const net::RoomInfo& room : lobby->RoomList())
+                if (room.name == options.room) return true;
+            return false;
+        });
+        if (!why.empty()) return Fail(why);
+        if (outcome != FrameLoop::Outcome::Done)
+            return Fail(
+                engine::Str("no room named '", options.room, "' on ", server, ": ", OutcomeText(outcome)));
+        if (!lobby->JoinRoom(options.room))
+            return Fail("the join request for '" + options.room + "' was refused");
+    } else {
+        lobby->AutoMatch();
+    }
+
+    // The lobby loads the room's map when it is in the room; the match scene spawns the character.
+    outcome = loop.Until([&] {
+        if (lobby && lobbyFailed(why)) return true;
+        return kx_NetSession::InRoom() && LocalCharacterSpawned();
+    });
+    if (!why.empty()) return Fail(why);
+    if (outcome != FrameLoop::Outcome::Done)
+        return Fail(engine::Str("the local player did not reach the match: ", OutcomeText(outcome)));
+    const net::Room* room = kx_NetSession::CurrentRoom();
+    engine::Log::Info(engine::Str("zarn: in room '", room ? room->name : "", "' with ",
+                                  room ? room->PlayerCount() : 0, " players"));
+    LogSpawn(world.scenes().ActiveSceneName());
+    printer.Flush();
+
+    // The round runs on the server's clock, so without --seconds the wait lasts its wall time.
+    int roundSeconds = 0;
+    if (room) room->customProperties.TryGet(RoomPropertyKeys::RoundTime, roundSeconds);
+    if (!userTimeout && !options.seconds) {
+        const auto wanted =
+            Clock::now() + std::chrono::seconds(roundSeconds + static_cast<int>(kDefaultTimeoutSeconds));
+        if (wanted > loop.Deadline()) loop.SetDeadline(wanted);
+    }
+    const float stayUntil = engine::Time::time() + static_cast<float>(options.seconds.value_or(0));
+    outcome = loop.Until([&] {
+        if (!kx_NetSession::InRoom()) return true;
+        return options.seconds ? engine::Time::time() >= stayUntil : printer.RoundFinished();
+    });
+    const Summary summary = ReadSummary(loop, printer);
+    if (!kx_NetSession::InRoom()) {
+        PrintSummary(summary);
+        return Fail("the room was left before the run ended");
+    }
+    if (outcome != FrameLoop::Outcome::Done) {
+        PrintSummary(summary);
+        return Fail(engine::Str("the match did not end as asked: ", OutcomeText(outcome)));
+    }
+    PrintSummary(summary);
+    kx_NetSession::LeaveRoom();
+    if (lobby) lobby->Disconect();
+    world.Service<net::NetworkClient>().Disconnect();
+    world.Service<net::NetworkClient>().FlushNow();
+    printer.Flush();
+    return kExitOk;
+}
+
+}  // namespace
+
+int Run(const Options& options) {
+    // The game's lines reach stdout through the printer; the engine's own echo would repeat them.
+    engine::Log::SetEchoLevel(static_cast<engine::LogLevel>(3));
+    engine::World world(options.seed);
+    engine::World::Scope scope(world);
+    LogPrinter printer(options.quiet);
+
+    std::string error;
+    if (!OpenPreferences(world, options, error)) return Fail(error);
+    Zarn::Content::RegisterAll(world);
+    // The dispatcher of every game behaviour's hooks lives as long as the application: a behaviour
+    // that wakes while none exists is never called.
+    engine::GameObject* dispatcher = world.CreateGameObject(std::string(kUpdateManagerObjectName));
+    dispatcher->AddComponent<Zarn::Internal::kx_UpdateManager>();
+    world.MarkSurvivor(dispatcher);
+    kx_NetSession::EnsureSession();
+    printer.Flush();
+
+    const int code = options.command == Command::Play ? RunOffline(options, world, printer)
+                                                      : RunOnline(options, world, printer);
+    printer.Flush();
+    return code;
+}
+
+}  // namespace zarn::app
