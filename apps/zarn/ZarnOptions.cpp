@@ -122,6 +122,7 @@ std::string Apply(Options& o, std::string_view name, std::string_view value) {
         if (ec != std::errc() || end != value.data() + value.size())
             return "--seed needs a whole number from 0 to 18446744073709551615, not " + Quote(value);
         o.seed = seed;
+        o.seedGiven = true;
     } else if (name == "--timeout") {
         if (!ParseSeconds(value, seconds))
             return "--timeout needs a positive number of seconds, not " + Quote(value);
@@ -246,6 +247,9 @@ ParseResult ParseOptions(std::span<const std::string_view> args) {
     }
     if (o.help) return result;
     if (o.command != Command::Play) {
+        // Players on one server with one seed would all draw the same spawn point; a seed of the
+        // nickname keeps each run repeatable and the players apart.
+        if (!o.seedGiven) o.seed = NameSeed(o.name);
         if (!o.server) {
             result.error = std::string("'") + CommandName(o.command) + "' needs --server HOST:PORT";
         } else if (o.name.empty()) {
@@ -253,6 +257,12 @@ ParseResult ParseOptions(std::span<const std::string_view> args) {
         }
     }
     return result;
+}
+
+std::uint64_t NameSeed(std::string_view name) {
+    std::uint64_t h = 14695981039346656037ull;  // FNV-1a
+    for (const unsigned char c : name) h = (h ^ c) * 1099511628211ull;
+    return h;
 }
 
 const char* UsageText() {
@@ -279,7 +289,8 @@ const char* UsageText() {
            "                       round time and bots\n"
            "\n"
            "every command:\n"
-           "  --seed N             seed of the world's random numbers (default 1)\n"
+           "  --seed N             seed of the world's random numbers (default 1;\n"
+           "                       join and host: taken from the nickname)\n"
            "  --realtime           step frames in real time instead of as fast as possible\n"
            "  --timeout SECONDS    wall-clock limit of the run; exceeding it fails the run\n"
            "                       (default 120, plus the round time with --realtime)\n"

@@ -19,7 +19,8 @@ struct Options {
     bool help = false;
 
     // Every command.
-    std::uint64_t seed = 1;
+    std::uint64_t seed = 1;  // online without --seed: taken from the nickname (see Parse)
+    bool seedGiven = false;
     bool realtime = false;
     bool quiet = false;             // warnings and errors only, summary still printed
     std::optional<double> timeout;  // wall-clock seconds for the whole run; unset: the program's default
@@ -53,6 +54,8 @@ struct ParseResult {
 // numbers, options that belong to another command, and join/host without --server or --name.
 ParseResult ParseOptions(std::span<const std::string_view> args);
 
+// The default seed of an online run: the nickname's FNV-1a hash.
+std::uint64_t NameSeed(std::string_view name);
 const char* UsageText();
 
 }  // namespace zarn::app

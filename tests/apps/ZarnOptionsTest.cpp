@@ -9,6 +9,7 @@
 
 namespace {
 
+using zarn::app::NameSeed;
 using zarn::app::Command;
 using zarn::app::Options;
 using zarn::app::ParseOptions;
@@ -64,6 +65,10 @@ TEST(ZarnOptionsTest, GoodLinesFillTheRecord) {
     EXPECT_EQ(r.options.region, "eu");
     EXPECT_EQ(r.options.appId, "abc");
     EXPECT_EQ(r.options.gameVersion, "1.2");
+    // Without --seed an online run seeds from the nickname, so two players draw apart.
+    EXPECT_EQ(r.options.seed, NameSeed("Ann Lee"));
+    EXPECT_NE(NameSeed("Ann Lee"), NameSeed("Bob"));
+    EXPECT_EQ(Parse({"join", "--server", "127.0.0.1:1", "--name", "Bob", "--seed", "7"}).options.seed, 7u);
 
     r = Parse(
         {"host", "--server=localhost:9", "--name", "H", "--mode", "ctf", "--map", "Factory", "--time", "60"});
