@@ -131,10 +131,7 @@ void kx_GameManager::Awake() {
     CheckViewAllocation();
 
     net::NetworkClient& client = Network();
-    if (!isCallbackTarget_) {
-        client.AddCallbackTarget(this);
-        isCallbackTarget_ = true;
-    }
+    callbacks_.Join(this, client);
     client.SetMessageQueueRunning(true);
 
     GameUtility::SetFlag(false);
@@ -176,10 +173,7 @@ void kx_GameManager::OnEnable() {
     };
     if (gameModeLogic_ && modeHandlers_.entered == 0) SubscribeGameMode();
     // Disabling leaves the service's callback targets; coming back joins them again.
-    if (!isCallbackTarget_ && IsAwake()) {
-        Network().AddCallbackTarget(this);
-        isCallbackTarget_ = true;
-    }
+    if (IsAwake()) callbacks_.Join(this, Network());
 }
 
 void kx_GameManager::OnDisable() {
@@ -191,24 +185,14 @@ void kx_GameManager::OnDisable() {
         kx_NetCallbacks::MasterClientSwitched().Remove(roomHandlers_[3]);
     }
     roomHandlers_.clear();
-    if (isCallbackTarget_) {
-        if (net::NetworkClient* client = world().FindService<net::NetworkClient>()) {
-            client->RemoveCallbackTarget(this);
-        }
-        isCallbackTarget_ = false;
-    }
+    callbacks_.Leave(this, world());
     if (gameModeLogic_) UnsubscribeGameMode();
 }
 
 void kx_GameManager::OnDestroy() {
     // A manager destroyed while disabled has left everything already; one that never woke enabled
     // may still be a callback target.
-    if (isCallbackTarget_) {
-        if (net::NetworkClient* client = world().FindService<net::NetworkClient>()) {
-            client->RemoveCallbackTarget(this);
-        }
-        isCallbackTarget_ = false;
-    }
+    callbacks_.Leave(this, world());
 }
 
 void kx_GameManager::OnApplicationQuit() {

@@ -15,6 +15,7 @@
 #include "game/core/EventHub.h"
 #include "game/core/GameEnums.h"
 #include "game/core/Multicast.h"
+#include "game/core/NetCallbackMembership.h"
 #include "game/core/ZarnPlayer.h"
 #include "game/core/kx_NetHelper.h"
 #include "net/Callbacks.h"
@@ -208,7 +209,7 @@ private:
     std::string lastInstancedPlayerPrefabName_;
     int requiredPlayers_ = 1;
     float startTime_ = 0;
-    bool isCallbackTarget_ = false;
+    Zarn::Internal::NetCallbackMembership callbacks_;
     std::unique_ptr<std::deque<SpawnFilter>> spawnFilters_;
     engine::Ref<engine::Camera> cameraRendered_;
     bool firstSpawnDone_ = false;

@@ -117,8 +117,7 @@ std::string kx_Lobby::RegionIndexToName(int index) {
 
 void kx_Lobby::Awake() {
     net::NetworkClient& client = Network();
-    client.AddCallbackTarget(this);
-    registered_ = true;
+    callbacks_.Join(this, client);
     client.SetOfflineMode(false);
     client.SetMessageQueueRunning(true);
     kx_ServerSettings* settings = kx_ServerSettings::Instance();
@@ -135,17 +134,15 @@ void kx_Lobby::Start() {
 }
 
 void kx_Lobby::OnEnable() {
-    if (!registered_) {
-        Network().AddCallbackTarget(this);
-        registered_ = true;
-    }
+    callbacks_.Join(this, Network());
 }
 
 void kx_Lobby::OnDisable() {
-    if (registered_) {
-        Network().RemoveCallbackTarget(this);
-        registered_ = false;
-    }
+    callbacks_.Leave(this, world());
+}
+
+void kx_Lobby::OnDestroy() {
+    callbacks_.Leave(this, world());
 }
 
 void kx_Lobby::OnApplicationQuit() {

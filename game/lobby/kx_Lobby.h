@@ -9,6 +9,7 @@
 
 #include "engine/Coroutine.h"
 #include "game/core/GameEnums.h"
+#include "game/core/NetCallbackMembership.h"
 #include "game/core/kx_NetHelper.h"
 #include "game/hud/UiTextKeys.h"
 #include "game/lobby/RoomSetup.h"
@@ -151,6 +152,7 @@ public:
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
     void OnApplicationQuit() override;
 
     // ---- service callbacks ----
@@ -197,6 +199,6 @@ private:
     bool isQuitting_ = false;
     bool isSeekingMatch_ = false;
     bool homeShown_ = false;
-    bool registered_ = false;
+    Zarn::Internal::NetCallbackMembership callbacks_;
     std::string lastMessage_;
 };

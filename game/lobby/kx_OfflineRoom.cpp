@@ -49,8 +49,7 @@ void kx_OfflineRoom::Awake() {
     gameMode = VisualStyle::SelectedMenuMode() == VisualStyle::MenuMode::HostageRescue ? GameMode::RH
                                                                                        : GameMode::FFA;
     net::NetworkClient& client = Network();
-    client.AddCallbackTarget(this);
-    registered_ = true;
+    callbacks_.Join(this, client);
     Zarn::Internal::Scriptables::ZarnCoin::InstallPayout();
 
     if (client.IsConnected() && client.InRoom()) return;  // an online match runs here
@@ -78,17 +77,15 @@ void kx_OfflineRoom::Awake() {
 }
 
 void kx_OfflineRoom::OnEnable() {
-    if (!registered_) {
-        Network().AddCallbackTarget(this);
-        registered_ = true;
-    }
+    callbacks_.Join(this, Network());
 }
 
 void kx_OfflineRoom::OnDisable() {
-    if (registered_) {
-        Network().RemoveCallbackTarget(this);
-        registered_ = false;
-    }
+    callbacks_.Leave(this, world());
+}
+
+void kx_OfflineRoom::OnDestroy() {
+    callbacks_.Leave(this, world());
 }
 
 net::Table kx_OfflineRoom::BuildRoomProperties() const {

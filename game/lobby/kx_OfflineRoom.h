@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "game/core/GameEnums.h"
+#include "game/core/NetCallbackMembership.h"
 #include "game/lobby/kx_OfflineRoomBase.h"
 #include "net/Callbacks.h"
 #include "net/Value.h"
@@ -51,8 +52,9 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
     void OnConnectedToMaster() override;
 
 private:
-    bool registered_ = false;
+    Zarn::Internal::NetCallbackMembership callbacks_;
 };
