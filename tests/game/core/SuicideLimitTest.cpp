@@ -11,26 +11,10 @@
 #include "game/player/kx_PlayerReferences.h"
 #include "tests/game/core/MatchSceneFakes.h"
 #include "tests/game/core/OfflineRoomFixture.h"
+#include "tests/game/player/FakeHealth.h"
 
 namespace zarn::test {
 namespace {
-
-class AgreeingHealth : public kx_PlayerHealthManagerBase {
-public:
-    int suicides = 0;
-    void DoDamage(const DamageInfo&) override {}
-    void DoFallDamage(int) override {}
-    bool Suicide() override {
-        ++suicides;
-        return true;
-    }
-    int GetHealth() override { return 100; }
-    int GetMaxHealth() override { return 100; }
-    void SetHealth(int, bool) override {}
-    void CancelRepetingDamage() override {}
-    void DestroyEntity() override {}
-    bool IsDeath() override { return false; }
-};
 
 class RecordingRoomMenu : public kx_RoomMenuBase {
 public:
@@ -50,14 +34,15 @@ protected:
         ASSERT_TRUE(fakes_.manager->SpawnPlayer(Team::Team1));
         kx_PlayerReferences* refs = fakes_.manager->LocalPlayerReferences();
         ASSERT_NE(refs, nullptr);
-        health_ = refs->gameObject()->AddComponent<AgreeingHealth>();
+        health_ = refs->gameObject()->AddComponent<FakeHealth>();
+        health_->admitSuicide = true;
         refs->playerHealthManager.Reset(health_);
         kx_GameManager::SetSuicideCount(0);
     }
 
     MatchFakes fakes_;
     RecordingRoomMenu* menu_ = nullptr;
-    AgreeingHealth* health_ = nullptr;
+    FakeHealth* health_ = nullptr;
 };
 
 TEST_F(SuicideLimitTest, TheFourthCountedSuicideLeavesTheRoomAndUncountedOnesNever) {
@@ -74,11 +59,8 @@ TEST_F(SuicideLimitTest, TheFourthCountedSuicideLeavesTheRoomAndUncountedOnesNev
 }
 
 TEST_F(SuicideLimitTest, ARefusingHealthManagerCountsNothing) {
-    struct Refusing : AgreeingHealth {
-        bool Suicide() override { return false; }
-    };
     kx_PlayerReferences* refs = fakes_.manager->LocalPlayerReferences();
-    refs->playerHealthManager.Reset(refs->gameObject()->AddComponent<Refusing>());
+    refs->playerHealthManager.Reset(refs->gameObject()->AddComponent<FakeHealth>());  // refuses
     EXPECT_FALSE(GameContext::LocalPlayer::Suicide(true));
     EXPECT_EQ(kx_GameManager::SuicideCount(), 0);
 }

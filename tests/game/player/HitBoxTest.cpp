@@ -17,24 +17,11 @@
 #include "game/player/kx_HitBoxManager.h"
 #include "game/player/kx_PlayerHealthManager.h"
 #include "game/player/kx_PlayerReferences.h"
+#include "tests/game/player/FakeHealth.h"
 #include "tests/support/EngineFixture.h"
 
 namespace zarn::test {
 namespace {
-
-class RecordingHealth : public kx_PlayerHealthManagerBase {
-public:
-    std::vector<DamageInfo> hits;
-    void DoDamage(const DamageInfo& info) override { hits.push_back(info); }
-    void DoFallDamage(int) override {}
-    bool Suicide() override { return false; }
-    int GetHealth() override { return 100; }
-    int GetMaxHealth() override { return 100; }
-    void SetHealth(int, bool) override {}
-    void CancelRepetingDamage() override {}
-    void DestroyEntity() override {}
-    bool IsDeath() override { return false; }
-};
 
 class HitBoxTest : public EngineTest {
 protected:
@@ -43,7 +30,7 @@ protected:
         log_ = std::make_unique<engine::LogCapture>();
         world().CreateGameObject("UpdateManager")->AddComponent<Zarn::Internal::kx_UpdateManager>();
         root_ = world().CreateGameObject("Character");
-        health_ = root_->AddComponent<RecordingHealth>();
+        health_ = root_->AddComponent<FakeHealth>();
         manager_ = root_->AddComponent<kx_HitBoxManager>();
         manager_->healthManager.Reset(health_);
     }
@@ -59,7 +46,7 @@ protected:
 
     std::unique_ptr<engine::LogCapture> log_;
     engine::GameObject* root_ = nullptr;
-    RecordingHealth* health_ = nullptr;
+    FakeHealth* health_ = nullptr;
     kx_HitBoxManager* manager_ = nullptr;
 };
 

@@ -23,23 +23,10 @@
 #include "game/settings/kx_TouchHelper.h"
 #include "game/weapons/kx_LadderBase.h"
 #include "net/Net.h"
+#include "tests/game/player/FakeHealth.h"
 #include "tests/support/EngineFixture.h"
 
 namespace zarn::test {
-
-class FakeHealth : public kx_PlayerHealthManagerBase {
-public:
-    std::vector<int> fallDamage;
-    void DoDamage(const DamageInfo&) override {}
-    void DoFallDamage(int damage) override { fallDamage.push_back(damage); }
-    bool Suicide() override { return false; }
-    int GetHealth() override { return 100; }
-    int GetMaxHealth() override { return 100; }
-    void SetHealth(int, bool) override {}
-    void CancelRepetingDamage() override {}
-    void DestroyEntity() override {}
-    bool IsDeath() override { return false; }
-};
 
 class FakeMouseLook : public Zarn::PlayerController::MouseLookBase {
 public:

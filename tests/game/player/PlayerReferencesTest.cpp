@@ -20,6 +20,7 @@
 #include "game/player/kx_PlayerReferences.h"
 #include "game/player/kx_PlayerSettingsBase.h"
 #include "net/NetworkClient.h"
+#include "tests/game/player/FakeHealth.h"
 #include "tests/support/EngineFixture.h"
 
 namespace zarn::test {
@@ -27,20 +28,6 @@ namespace {
 
 using engine::GameObject;
 using engine::Vec3;
-
-class FakeHealth : public kx_PlayerHealthManagerBase {
-public:
-    bool dead = false;
-    void DoDamage(const DamageInfo&) override {}
-    void DoFallDamage(int) override {}
-    bool Suicide() override { return false; }
-    int GetHealth() override { return dead ? 0 : 100; }
-    int GetMaxHealth() override { return 100; }
-    void SetHealth(int, bool) override {}
-    void CancelRepetingDamage() override {}
-    void DestroyEntity() override {}
-    bool IsDeath() override { return dead; }
-};
 
 class FakeAnimations : public kx_PlayerAnimationsBase {
 public:
