@@ -10,6 +10,7 @@
 #include "engine/World.h"
 #include "game/core/GameTeamInfo.h"
 #include "game/core/PropertyKeys.h"
+#include "game/core/TextUtility.h"
 #include "game/core/kx_GameData.h"
 #include "game/match/GameModeSettings.h"
 #include "net/NetworkClient.h"
@@ -55,21 +56,6 @@ GameMode ModeOf(const net::Table& properties) {
     GameMode mode = GameMode::FFA;
     if (name) TryParseEnum(*name, mode);
     return mode;
-}
-
-// Replaces every "{0}" and "{1}" of `format`.
-std::string Format(std::string_view format, std::string_view arg0, std::string_view arg1 = {}) {
-    std::string out;
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '{' && i + 2 < format.size() && format[i + 2] == '}' &&
-            (format[i + 1] == '0' || format[i + 1] == '1')) {
-            out += format[i + 1] == '0' ? arg0 : arg1;
-            i += 2;
-        } else {
-            out += format[i];
-        }
-    }
-    return out;
 }
 
 bool IsHexDigit(char c) {
@@ -155,7 +141,7 @@ engine::Color PlayerPropertyExtensions::GetTeamColor(Team team, float alpha) {
 std::string PlayerPropertyExtensions::GetNickNameWithRole(const net::Player* player) {
     const std::string role = GetUserRole(player);
     const std::string nick = GetNickName(player);
-    return role.empty() ? nick : Format(kNickNameWithRoleFormat, nick, role);
+    return role.empty() ? nick : TextUtility::Format(kNickNameWithRoleFormat, nick, role);
 }
 
 std::string PlayerPropertyExtensions::GetNickName(const net::Player* player) {
@@ -245,7 +231,8 @@ std::string PlayerPropertyExtensions::GetGameModeName(GameMode mode) {
 // ---- player class -------------------------------------------------------------------------------
 
 PlayerClass PlayerPropertyExtensions::GetPlayerClass() {
-    const std::string key = Format(kPlayerClassPrefsKeyFormat, engine::Application::productName());
+    const std::string key =
+        TextUtility::Format(kPlayerClassPrefsKeyFormat, engine::Application::productName());
     const int stored = engine::World::Require().prefs().GetInt(key, static_cast<int>(PlayerClass::Assault));
     for (const auto& [value, name] : EnumNames<PlayerClass>::kNames) {
         if (static_cast<int>(value) == stored) return value;
@@ -254,7 +241,8 @@ PlayerClass PlayerPropertyExtensions::GetPlayerClass() {
 }
 
 void PlayerPropertyExtensions::SetPlayerClass(PlayerClass playerClass) {
-    const std::string key = Format(kPlayerClassPrefsKeyFormat, engine::Application::productName());
+    const std::string key =
+        TextUtility::Format(kPlayerClassPrefsKeyFormat, engine::Application::productName());
     engine::World::Require().prefs().SetInt(key, static_cast<int>(playerClass));
 }
 

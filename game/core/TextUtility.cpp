@@ -47,3 +47,18 @@ std::string TextUtility::RandomString(int length) {
         out += kRandomStringAlphabet[static_cast<std::size_t>(random.Range(0, count))];
     return out;
 }
+
+std::string TextUtility::Format(std::string_view format, std::string_view arg0, std::string_view arg1) {
+    std::string out;
+    out.reserve(format.size() + arg0.size() + arg1.size());
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '{' && i + 2 < format.size() && format[i + 2] == '}' &&
+            (format[i + 1] == '0' || format[i + 1] == '1')) {
+            out += format[i + 1] == '0' ? arg0 : arg1;
+            i += 2;
+        } else {
+            out += format[i];
+        }
+    }
+    return out;
+}

@@ -16,6 +16,9 @@ public:
     static std::string SplitWords(std::string_view text);
     // "mm:ss" with each number rounded to a whole and at least two digits (3 and 7 give "03:07").
     static std::string FormatTime(float minutes, float seconds);
+    // `format` with every "{0}" replaced by `arg0` and every "{1}" by `arg1`, in one pass (an argument
+    // holding a placeholder is not expanded again); other braces stay as they are.
+    static std::string Format(std::string_view format, std::string_view arg0, std::string_view arg1 = {});
     // `length` characters drawn uniformly from kRandomStringAlphabet with the world's generator.
     static std::string RandomString(int length);
 };

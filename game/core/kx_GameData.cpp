@@ -8,6 +8,7 @@
 #include "engine/World.h"
 #include "game/core/CoinPayout.h"
 #include "game/core/JsonFields.h"
+#include "game/core/TextUtility.h"
 #include "game/core/VisualStyle.h"
 
 using Zarn::Internal::JsonFields;
@@ -30,20 +31,6 @@ GameDataStatics& Statics() {
     return engine::PerWorld<GameDataStatics>::Get();
 }
 
-// Replaces every "{0}" and "{1}" in `format`.
-std::string Format2(std::string_view format, std::string_view arg0, std::string_view arg1) {
-    std::string out;
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '{' && i + 2 < format.size() && format[i + 2] == '}' &&
-            (format[i + 1] == '0' || format[i + 1] == '1')) {
-            out += format[i + 1] == '0' ? arg0 : arg1;
-            i += 2;
-        } else {
-            out += format[i];
-        }
-    }
-    return out;
-}
 }  // namespace
 
 // ---- load ---------------------------------------------------------------------------------------
@@ -207,8 +194,8 @@ void kx_GameData::SetCurrentTeamUser(const GameTeamInfo* user) {
 
 std::string kx_GameData::RolePrefix() const {
     if (!currentTeamUser_) return {};
-    return Format2(kRolePrefixFormat, EnumToString(currentTeamUser_->m_Role),
-                   engine::ToHtmlRGBA(currentTeamUser_->m_Color));
+    return TextUtility::Format(kRolePrefixFormat, EnumToString(currentTeamUser_->m_Role),
+                               engine::ToHtmlRGBA(currentTeamUser_->m_Color));
 }
 
 // ---- coins --------------------------------------------------------------------------------------

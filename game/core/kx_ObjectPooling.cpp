@@ -1,17 +1,10 @@
 // kx_ObjectPooling: pool creation at wake, ring hand-out and re-creation of copies their users destroyed.
 #include "game/core/kx_ObjectPooling.h"
+#include "game/core/TextUtility.h"
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Transform.h"
-
-namespace {
-std::string Fill(std::string_view format, std::string_view arg) {
-    std::string out(format);
-    if (auto at = out.find("{0}"); at != std::string::npos) out.replace(at, 3, arg);
-    return out;
-}
-}  // namespace
 
 engine::GameObject* kx_ObjectPooling::PooledObject::CurrentObject() const {
     if (objects.empty()) return nullptr;
@@ -34,11 +27,11 @@ void kx_ObjectPooling::Awake() {
 
 void kx_ObjectPooling::RegisterObject(const std::string& name, const std::string& templateName, int count) {
     if (templateName.empty() || !world().resources().HasTemplate(templateName)) {
-        engine::Log::Warning(Fill(kPoolMissingTemplateLog, name));
+        engine::Log::Warning(TextUtility::Format(kPoolMissingTemplateLog, name));
         return;
     }
     if (pools.count(name) > 0) {
-        engine::Log::Warning(Fill(kPoolDuplicateLog, name));
+        engine::Log::Warning(TextUtility::Format(kPoolDuplicateLog, name));
         return;
     }
     PooledObject pool;
@@ -52,12 +45,12 @@ engine::GameObject* kx_ObjectPooling::Instantiate(std::string_view name, const e
                                                   const engine::Quat& rotation) {
     auto it = pools.find(name);
     if (it == pools.end()) {
-        engine::Log::Error(Fill(kPoolNotRegisteredLog, name));
+        engine::Log::Error(TextUtility::Format(kPoolNotRegisteredLog, name));
         return nullptr;
     }
     PooledObject& pool = it->second;
     if (pool.objects.empty()) {
-        engine::Log::Warning(Fill(kPoolEmptyLog, name));
+        engine::Log::Warning(TextUtility::Format(kPoolEmptyLog, name));
         return nullptr;
     }
     engine::GameObject* object = pool.CurrentObject();

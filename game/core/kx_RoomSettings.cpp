@@ -9,6 +9,7 @@
 #include "game/core/GameContext.h"
 #include "game/core/PlayerPropertyExtensions.h"
 #include "game/core/PropertyKeys.h"
+#include "game/core/TextUtility.h"
 #include "game/core/kx_GameData.h"
 #include "game/core/kx_GameManager.h"
 #include "game/core/kx_NetSession.h"
@@ -21,14 +22,6 @@
 #include "net/NetworkClient.h"
 
 namespace {
-
-std::string JoinTwo(std::string_view first, std::string_view second) {
-    std::string text(kAutoJoinMessageFormat);
-    const std::string a(first), b(second);
-    text.replace(text.find("{0}"), 3, a);
-    text.replace(text.find("{1}"), 3, b);
-    return text;
-}
 
 bool ConfiguredOffline() {
     const kx_GameData* data = kx_GameData::Instance();
@@ -118,14 +111,16 @@ void kx_RoomSettings::AutoJoin() {
     kx_KillFeedBase* feed = kx_KillFeedBase::Instance();
     Team team = Team::All;
     if (oneTeam) {
-        if (feed) feed->SendMessageEvent(JoinTwo(nickName, text), false);
+        if (feed) feed->SendMessageEvent(TextUtility::Format(kAutoJoinMessageFormat, nickName, text), false);
     } else {
         team = ChooseAutoJoinTeam(
             static_cast<int>(PlayerPropertyExtensions::GetPlayersInTeam(Team::Team1).size()),
             static_cast<int>(PlayerPropertyExtensions::GetPlayersInTeam(Team::Team2).size()));
         if (feed)
             feed->SendTeamHighlightMessage(nickName,
-                                           JoinTwo(text, PlayerPropertyExtensions::GetTeamName(team)), team);
+                                           TextUtility::Format(kAutoJoinMessageFormat, text,
+                                                               PlayerPropertyExtensions::GetTeamName(team)),
+                                           team);
     }
     kx_RoomMenuBase* menu = kx_RoomMenuBase::Instance();
     if (menu) menu->OnAutoTeam();

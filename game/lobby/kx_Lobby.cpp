@@ -17,6 +17,7 @@
 #include "game/core/PrefsKeys.h"
 #include "game/core/PropertyKeys.h"
 #include "game/core/SceneInstance.h"
+#include "game/core/TextUtility.h"
 #include "game/core/kx_GameData.h"
 #include "game/hud/kx_LobbyLoadingScreenBase.h"
 #include "game/lobby/ZarnCoin.h"
@@ -37,14 +38,6 @@ namespace {
 constexpr std::string_view kPlayerNameWindow = "player name";
 constexpr std::string_view kUserPasswordWindow = "user password";
 constexpr int kRegionCount = 13;  // codes without `none`
-
-// Replaces the first "{0}" and "{1}".
-std::string Fill(std::string_view format, std::string_view a, std::string_view b = {}) {
-    std::string text(format);
-    if (auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, a);
-    if (auto at = text.find("{1}"); at != std::string::npos) text.replace(at, 3, b);
-    return text;
-}
 
 // The first `count` characters of UTF-8 text, never splitting one.
 std::string FirstCharacters(std::string_view text, int count) {
@@ -196,7 +189,7 @@ void kx_Lobby::RequestPlayerName() {
     kx_GameData* data = kx_GameData::Instance();
     const std::string guestFormat = data ? data->guestNameFormat : std::string("Guest {0}");
     const std::string guest =
-        Fill(guestFormat, std::to_string(engine::World::Require().random().Range(1, 9999)));
+        TextUtility::Format(guestFormat, std::to_string(engine::World::Require().random().Range(1, 9999)));
     const std::string key = PrefsKeys::ProductKey(LobbyPrefsKeys::PlayerName);
     std::string name = guest;
     if (Prefs().HasKey(key) && data && data->RememberPlayerName) name = Prefs().GetString(key, guest);
@@ -466,7 +459,7 @@ void kx_Lobby::OnDisconnected(net::DisconnectCause cause) {
         if (ui) ui->FadeBlackScreen(false, 1.0f);
         const std::string causeName = net::ToString(cause);
         if (cause != net::DisconnectCause::CustomAuthenticationFailed) {
-            lastMessage_ = Fill(LobbyTexts::CouldNotConnect, causeName);
+            lastMessage_ = TextUtility::Format(LobbyTexts::CouldNotConnect, causeName);
             if (ui) ui->AskConnectionPopup(lastMessage_, "TRY AGAIN", [this] { ConnectNet(); });
         }
         Log::Warning(Str("Failed to connect to server, cause: ", causeName));
@@ -571,7 +564,7 @@ void kx_Lobby::CreateRoom() {
 
 void kx_Lobby::CreateRoom(const RoomSetup& setup) {
     if (!setup.GetMapInfo()) {
-        ShowMessage(Fill(LobbyTexts::UnknownMap, setup.sceneName));
+        ShowMessage(TextUtility::Format(LobbyTexts::UnknownMap, setup.sceneName));
         return;
     }
     int maxPlayers = setup.maxPlayers;
@@ -596,7 +589,8 @@ void kx_Lobby::CreateRoom(const RoomSetup& setup) {
     options.broadcastPropsChangeToAll = true;
     if (!Network().CreateRoom(setup.roomName, options, setup.password)) {
         justCreatedRoomName_.clear();
-        RecoverFromRoomFailure(Fill(LobbyTexts::CreateFailed, "the request could not be sent"));
+        RecoverFromRoomFailure(
+            TextUtility::Format(LobbyTexts::CreateFailed, "the request could not be sent"));
         return;
     }
     if (auto* ui = kx_LobbyUIBase::Instance()) ui->FadeBlackScreen(true, 0.3f);
@@ -606,7 +600,7 @@ void kx_Lobby::CreateRoom(const RoomSetup& setup) {
 bool kx_Lobby::JoinRoom(const std::string& roomName, const std::string& password) {
     if (auto* ui = kx_LobbyUIBase::Instance()) ui->FadeBlackScreen(true, 1.0f);
     if (!Network().JoinRoom(roomName, password)) {
-        RecoverFromRoomFailure(Fill(LobbyTexts::JoinFailed, "the request could not be sent"));
+        RecoverFromRoomFailure(TextUtility::Format(LobbyTexts::JoinFailed, "the request could not be sent"));
         return false;
     }
     return true;
@@ -622,7 +616,8 @@ engine::Coroutine kx_Lobby::SeekMatch() {
     auto* ui = kx_LobbyUIBase::Instance();
     if (ui) ui->SetSeekingMatch(true);
     co_await engine::WaitForSeconds(3.0f);
-    if (!Network().JoinRandomRoom()) ShowMessage(Fill(LobbyTexts::JoinFailed, "not connected to the lobby"));
+    if (!Network().JoinRandomRoom())
+        ShowMessage(TextUtility::Format(LobbyTexts::JoinFailed, "not connected to the lobby"));
     isSeekingMatch_ = false;
     ui = kx_LobbyUIBase::Instance();
     if (ui) ui->SetSeekingMatch(false);
@@ -663,8 +658,8 @@ void kx_Lobby::OnNoRoomsToJoin() {
     const int goalIndex = random.Range(0, std::max<int>(1, static_cast<int>(mode.GameGoalsOptions.size())));
 
     RoomSetup setup;
-    setup.roomName = Fill(LobbyTexts::PublicRoomName, FirstCharacters(Network().NickName(), 2),
-                          std::to_string(random.Range(0, 9999)));
+    setup.roomName = TextUtility::Format(LobbyTexts::PublicRoomName, FirstCharacters(Network().NickName(), 2),
+                                         std::to_string(random.Range(0, 9999)));
     setup.gameMode = mode.gameMode;
     setup.gameGoal = mode.GetGoalOption(goalIndex);
     setup.timeLimit = mode.timeLimits[static_cast<std::size_t>(timeIndex)];
@@ -706,7 +701,7 @@ bool kx_Lobby::SetRoomPassworld(std::string_view password) {
     }
     const int limit = room.customProperties.Get<std::int32_t>(RoomPropertyKeys::MaxPing, 0);
     if (limit > 0 && Network().Ping() >= limit) {
-        ShowMessage(Fill(LobbyTexts::PingOverLimit, std::to_string(limit)));
+        ShowMessage(TextUtility::Format(LobbyTexts::PingOverLimit, std::to_string(limit)));
         return false;
     }
     // The server holds the password and answers a wrong one with a refused join.
@@ -715,7 +710,7 @@ bool kx_Lobby::SetRoomPassworld(std::string_view password) {
 
 void kx_Lobby::OnCreateRoomFailed(int /*code*/, const std::string& message) {
     justCreatedRoomName_.clear();
-    RecoverFromRoomFailure(Fill(LobbyTexts::CreateFailed, message));
+    RecoverFromRoomFailure(TextUtility::Format(LobbyTexts::CreateFailed, message));
 }
 
 void kx_Lobby::OnJoinRoomFailed(int code, const std::string& message) {
@@ -723,7 +718,7 @@ void kx_Lobby::OnJoinRoomFailed(int code, const std::string& message) {
         if (auto* ui = kx_LobbyUIBase::Instance())
             ui->SetPasswordLog(std::string(LobbyTexts::WrongRoomPassword));
     }
-    RecoverFromRoomFailure(Fill(LobbyTexts::JoinFailed, message));
+    RecoverFromRoomFailure(TextUtility::Format(LobbyTexts::JoinFailed, message));
 }
 
 void kx_Lobby::RecoverFromRoomFailure(const std::string& text) {
@@ -758,7 +753,7 @@ engine::Coroutine kx_Lobby::LoadMatchScene() {
         Log::Warning(Str("Lobby: the room '", client.CurrentRoom()->name, "' names the map '", scene,
                          "', which this game does not have; leaving it."));
         client.LeaveRoom();
-        RecoverFromRoomFailure(Fill(LobbyTexts::UnknownMap, scene));
+        RecoverFromRoomFailure(TextUtility::Format(LobbyTexts::UnknownMap, scene));
         co_return;
     }
     client.SetMessageQueueRunning(false);

@@ -191,11 +191,9 @@ void kx_MatchTimeManager::Init() {
         return;
     }
     const net::Room* room = kx_NetSession::CurrentRoom();
-    std::string text = PlayerPropertyExtensions::Localize(UiTextKeys::WaitingForPlayers);
-    const std::string players = std::to_string(room ? room->PlayerCount() : 0);
-    if (auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, players);
-    if (auto at = text.find("{1}"); at != std::string::npos)
-        text.replace(at, 3, std::to_string(kWaitingTextRequiredPlayers));
+    const std::string text = TextUtility::Format(
+        PlayerPropertyExtensions::Localize(UiTextKeys::WaitingForPlayers),
+        std::to_string(room ? room->PlayerCount() : 0), std::to_string(kWaitingTextRequiredPlayers));
     ShowWaitingText(text, true);
 }
 

@@ -13,6 +13,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/LineRenderer.h"
 #include "game/core/PropertyKeys.h"
+#include "game/core/TextUtility.h"
 #include "game/core/ZarnPlayer.h"
 #include "game/core/kx_GameData.h"
 #include "game/core/kx_ObjectPoolingBase.h"
@@ -218,9 +219,7 @@ void kx_Bullet::BotHit(const engine::RaycastHit& hit) {
     engine::GameObject* object = hit.gameObject();
     if (!shot.IsReplica) {
         if (!shot.Shooter) {
-            std::string line(kBulletOwnerNotFoundLog);
-            line.replace(line.find("{0}"), 3, std::to_string(actorViewID_));
-            engine::Log::Warning(line);
+            engine::Log::Warning(TextUtility::Format(kBulletOwnerNotFoundLog, std::to_string(actorViewID_)));
             return;
         }
         engine::Transform* root = object->transform()->root();
