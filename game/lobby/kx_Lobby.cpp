@@ -68,14 +68,6 @@ Zarn::Audio::kx_AudioControllerBase* Audio() {
     return Zarn::Audio::kx_AudioControllerBase::Instance();
 }
 
-const Zarn::Internal::Structures::MapInfo* FindMap(const kx_GameData* data, std::string_view sceneName) {
-    if (!data || sceneName.empty()) return nullptr;
-    for (const auto& map : data->AllScenes) {
-        if (map.RealSceneName == sceneName) return &map;
-    }
-    return nullptr;
-}
-
 // A mode can make a room only when it offers player counts and time limits (goals may be empty:
 // the goal is then 0).
 bool Playable(const GameModeSettings& mode) {
@@ -86,6 +78,24 @@ bool Playable(const GameModeSettings& mode) {
 
 kx_Lobby* kx_Lobby::Instance() {
     return Zarn::Internal::SceneInstance<kx_Lobby>();
+}
+
+std::vector<const Zarn::Internal::Structures::MapInfo*> kx_Lobby::PlayableMaps() {
+    std::vector<const Zarn::Internal::Structures::MapInfo*> out;
+    const kx_GameData* data = kx_GameData::Instance();
+    if (!data) return out;
+    const engine::SceneManager& scenes = engine::World::Require().scenes();
+    for (const auto& map : data->AllScenes) {
+        if (!map.RealSceneName.empty() && scenes.HasScene(map.RealSceneName)) out.push_back(&map);
+    }
+    return out;
+}
+
+const Zarn::Internal::Structures::MapInfo* kx_Lobby::FindPlayableMap(std::string_view sceneName) {
+    for (const auto* map : PlayableMaps()) {
+        if (map->RealSceneName == sceneName) return map;
+    }
+    return nullptr;
 }
 
 // ---- regions ------------------------------------------------------------------------------------
@@ -256,8 +266,9 @@ void kx_Lobby::Disconect() {
 std::string kx_Lobby::GameVersion() const {
     const kx_ServerSettings* settings = kx_ServerSettings::Instance();
     if (!settings->AppVersion.empty()) return settings->AppVersion;
+    // The version comes from the content alone: without a configuration there is none to present.
     const kx_GameData* data = kx_GameData::Instance();
-    return data ? data->GameVersion : std::string("1.0");
+    return data ? data->GameVersion : std::string();
 }
 
 std::string kx_Lobby::FixedRegionName() const {
@@ -363,6 +374,7 @@ void kx_Lobby::OnConnectedToMaster() {
 
 void kx_Lobby::OnJoinedLobby() {
     net::NetworkClient& client = Network();
+    roomListReceived_ = false;
     homeShown_ = true;
     if (auto* ui = kx_LobbyUIBase::Instance()) ui->Home();
     if (client.NickName().empty()) {
@@ -484,6 +496,7 @@ void kx_Lobby::OnCustomAuthenticationResponse(const net::Table& data) {
 
 void kx_Lobby::OnRoomListUpdate(const std::vector<net::RoomInfo>& rooms) {
     Log::Info(Str("Room list updated, total rooms: ", rooms.size()));
+    roomListReceived_ = true;
     ServerList(rooms);
 }
 
@@ -519,9 +532,10 @@ void kx_Lobby::DisconnectLobbyChat() {
 std::optional<RoomSetup> kx_Lobby::MakeRoomSetup(const std::string& roomName, const std::string& sceneName,
                                                  GameMode mode) const {
     const kx_GameData* data = kx_GameData::Instance();
-    const auto* map = FindMap(data, sceneName);
+    const auto* map = FindPlayableMap(sceneName);
     if (!map) {
-        Log::Warning(Str("Lobby: '", sceneName, "' is not a map of the game configuration."));
+        Log::Warning(
+            Str("Lobby: '", sceneName, "' is not a map of the game configuration that this game can load."));
         return std::nullopt;
     }
     std::vector<GameModeSettings> enabled = gameModes_;
@@ -563,7 +577,7 @@ void kx_Lobby::CreateRoom() {
 }
 
 void kx_Lobby::CreateRoom(const RoomSetup& setup) {
-    if (!setup.GetMapInfo()) {
+    if (!FindPlayableMap(setup.sceneName)) {
         ShowMessage(TextUtility::Format(LobbyTexts::UnknownMap, setup.sceneName));
         return;
     }
@@ -629,19 +643,15 @@ void kx_Lobby::OnJoinRandomFailed(int /*code*/, const std::string& /*message*/) 
 
 void kx_Lobby::OnNoRoomsToJoin() {
     Log::Info("No games to join found on matchmaking, creating one.");
-    const kx_GameData* data = kx_GameData::Instance();
     using Zarn::Internal::Structures::MapInfo;
     // Only maps with at least one playable mode are drawn from, so no list is ever empty below.
     std::vector<std::pair<const MapInfo*, std::vector<const GameModeSettings*>>> choices;
-    if (data) {
-        for (const MapInfo& map : data->AllScenes) {
-            if (map.RealSceneName.empty()) continue;
-            std::vector<const GameModeSettings*> modes;
-            for (const GameModeSettings* m : map.GetAllowedGameModes(gameModes_)) {
-                if (Playable(*m)) modes.push_back(m);
-            }
-            if (!modes.empty()) choices.emplace_back(&map, std::move(modes));
+    for (const MapInfo* map : PlayableMaps()) {
+        std::vector<const GameModeSettings*> modes;
+        for (const GameModeSettings* m : map->GetAllowedGameModes(gameModes_)) {
+            if (Playable(*m)) modes.push_back(m);
         }
+        if (!modes.empty()) choices.emplace_back(map, std::move(modes));
     }
     if (choices.empty()) {
         Log::Warning("Lobby: no map has a playable game mode; no matchmaking room can be made.");
@@ -749,7 +759,7 @@ engine::Coroutine kx_Lobby::LoadMatchScene() {
     const std::string scene =
         client.CurrentRoom()->customProperties.Get<std::string>(RoomPropertyKeys::SceneName, "");
     // Only a map of our own list is loaded: the name comes from whoever made the room.
-    if (!FindMap(kx_GameData::Instance(), scene) || !engine::World::Require().scenes().HasScene(scene)) {
+    if (!FindPlayableMap(scene)) {
         Log::Warning(Str("Lobby: the room '", client.CurrentRoom()->name, "' names the map '", scene,
                          "', which this game does not have; leaving it."));
         client.LeaveRoom();

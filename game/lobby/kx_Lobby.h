@@ -134,6 +134,15 @@ public:
                                            GameMode mode) const;
     // The rooms the lobby lists now (open, visible, not removed).
     std::vector<net::RoomInfo> RoomList() const;
+    // Whether the full room list has arrived since the lobby was last joined (the server sends it
+    // right after the join; later updates only carry changes).
+    bool RoomListReceived() const { return roomListReceived_; }
+
+    // The maps of the configuration's list whose match scene this game can load, in list order. A
+    // listed map without a scene is never offered, drawn by matchmaking or made into a room.
+    static std::vector<const Zarn::Internal::Structures::MapInfo*> PlayableMaps();
+    // The playable map with this scene name; null when it is not listed or has no scene.
+    static const Zarn::Internal::Structures::MapInfo* FindPlayableMap(std::string_view sceneName);
 
     // ---- state ----
     LobbyConnectionState connectionState() const { return connectionState_; }
@@ -201,4 +210,5 @@ private:
     bool homeShown_ = false;
     Zarn::Internal::NetCallbackMembership callbacks_;
     std::string lastMessage_;
+    bool roomListReceived_ = false;
 };

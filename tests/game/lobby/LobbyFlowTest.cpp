@@ -237,13 +237,21 @@ TEST(LobbyRooms, ARoomNamingAMapWeDoNotHaveIsLeft) {
         EXPECT_FALSE(h.Client(0).InRoom());
         EXPECT_TRUE(s.lobby->gameObject() != nullptr);
     }
-    // The lobby itself refuses to make such a room.
-    RoomSetup bad = *h.InWorld(0, [&] { return s.lobby->MakeRoomSetup("Bad", "Factory", GameMode::TDM); });
-    bad.sceneName = "Nowhere";
-    h.InWorld(0, [&] { s.lobby->CreateRoom(bad); });
-    h.Step(5);
-    EXPECT_FALSE(h.Client(0).InRoom());
-    EXPECT_TRUE(s.lobby->justCreatedRoomName().empty());
+    // The lobby itself refuses to make such a room, listed or not.
+    for (const char* map : {"Nowhere", "School"}) {
+        h.InWorld(
+            0, [&] { EXPECT_FALSE(s.lobby->MakeRoomSetup("Bad", map, GameMode::TDM).has_value()) << map; });
+        RoomSetup bad =
+            *h.InWorld(0, [&] { return s.lobby->MakeRoomSetup("Bad", "Factory", GameMode::TDM); });
+        bad.sceneName = map;
+        const std::size_t shown = s.ui->messages.size();
+        h.InWorld(0, [&] { s.lobby->CreateRoom(bad); });
+        h.Step(5);
+        EXPECT_FALSE(h.Client(0).InRoom()) << map;
+        EXPECT_TRUE(s.lobby->justCreatedRoomName().empty()) << map;
+        ASSERT_GT(s.ui->messages.size(), shown) << map;
+        EXPECT_NE(s.ui->messages.back().find(map), std::string::npos);
+    }
 }
 
 TEST(LobbyMatchmaking, NoRoomMakesAPublicOneNamedAfterThePlayer) {
@@ -253,10 +261,7 @@ TEST(LobbyMatchmaking, NoRoomMakesAPublicOneNamedAfterThePlayer) {
     };
     for (const Case& c : {Case{"Zed", "Ze"}, Case{"Q", "Q"}}) {
         NetHarness h(Harness(1));
-        LobbyScene s = h.InWorld(0, [&] {
-            // One map only: School has no scene in this build.
-            return BuildLobbyScene(h, nullptr, [](kx_GameData& d) { d.AllScenes.resize(1); });
-        });
+        LobbyScene s = h.InWorld(0, [&] { return BuildLobbyScene(h); });
         ASSERT_TRUE(SignIn(h, 0, s, c.nick));
         int searches = 0;
         s.ui->seekingShown = &searches;
@@ -295,6 +300,27 @@ TEST(LobbyMatchmaking, ModesWithoutOptionsAreSkippedAndNoChoiceIsReported) {
     EXPECT_FALSE(h.Client(0).InRoom());
     EXPECT_EQ(h.Server().RoomCount(), 0u);
     h.InWorld(0, [&] { EXPECT_FALSE(s.lobby->MakeRoomSetup("X", "Factory", GameMode::TDM).has_value()); });
+}
+
+// The shipped list names School, which has no scene in this game: however the draw falls, the room
+// that matchmaking makes plays a map whose match scene loads.
+TEST(LobbyMatchmaking, TheDrawnMapAlwaysHasAScene) {
+    for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+        NetHarness::Options o = Harness(1);
+        o.seed = seed;
+        NetHarness h(o);
+        LobbyScene s = h.InWorld(0, [&] { return BuildLobbyScene(h); });
+        ASSERT_TRUE(h.InWorld(0, [&] {
+            const auto& maps = kx_GameData::Instance()->AllScenes;
+            return std::any_of(maps.begin(), maps.end(),
+                               [](const auto& m) { return m.RealSceneName == "School"; });
+        }));
+        ASSERT_TRUE(SignIn(h, 0, s, "Seeker" + std::to_string(seed)));
+        h.InWorld(0, [&] { s.lobby->AutoMatch(); });
+        // The lobby's view goes with the lobby scene, so only the loaded map is watched.
+        EXPECT_TRUE(h.StepUntil([&] { return InScene(h, 0, "Factory"); }, 600)) << "seed " << seed;
+        EXPECT_TRUE(h.Client(0).InRoom()) << "seed " << seed;
+    }
 }
 
 TEST(LobbyConnection, AnUnreachableServerOffersARetryWithTheCause) {
