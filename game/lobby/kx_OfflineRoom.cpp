@@ -34,7 +34,11 @@ kx_OfflineRoom* kx_OfflineRoom::Instance() {
 kx_OfflineRoom* kx_OfflineRoom::Create(const Settings& settings) {
     engine::World& world = engine::World::Require();
     engine::World::BuildBatch batch(world);
-    auto* room = world.CreateGameObject(std::string(kOfflineRoomName))->AddComponent<kx_OfflineRoom>();
+    engine::GameObject* object = world.CreateGameObject(std::string(kOfflineRoomName));
+    // Made before the map scene it plays on is loaded: the load must not take the room, whose fields
+    // the match reads until its end.
+    world.MarkSurvivor(object);
+    auto* room = object->AddComponent<kx_OfflineRoom>();
     room->forceOffline = settings.forceOffline;
     room->mapSceneName = settings.mapSceneName;
     room->MatchTime = settings.matchTime;

@@ -18,8 +18,8 @@ inline constexpr std::string_view kOfflineNickName = "YOU";
 // online match already running is left alone. The game mode comes from the main-menu mode choice
 // (VisualStyle) when it wakes.
 //
-// A headless driver: Create(settings) builds the object with its fields set before it wakes, in
-// the current scene (load the map scene first).
+// A headless driver: Create(settings) builds the object with its fields set before it wakes; it
+// survives scene loads, so it can be made before the map scene and lasts the whole match.
 class kx_OfflineRoom : public kx_OfflineRoomBase, public net::ConnectionCallbacks {
 public:
     static kx_OfflineRoom* Instance();

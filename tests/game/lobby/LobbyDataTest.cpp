@@ -194,6 +194,32 @@ TEST_F(OfflineRoomTest, MakesTheLocalRoomWithTheFirstMap) {
     EXPECT_TRUE(log().Contains("Offline Connected to Master"));
 }
 
+// The headless road: the room is made first and the map scene loaded into it; the room and the
+// fields that the match reads (mode, player count, the offline switch) last the whole match.
+TEST_F(OfflineRoomTest, AMadeRoomOutlivesTheLoadOfItsMapScene) {
+    Zarn::Content::RegisterAll(world());
+    engine::GameObject* dispatcher = world().CreateGameObject("Update Manager");
+    dispatcher->AddComponent<Zarn::Internal::kx_UpdateManager>();
+    world().MarkSurvivor(dispatcher);
+    VisualStyle::SetSelectedMenuMode(VisualStyle::MenuMode::HostageRescue);
+    kx_OfflineRoom::Settings settings;
+    settings.bots = 2;
+    kx_OfflineRoom::Create(settings);
+    Step(1);
+    ASSERT_TRUE(Client().InRoom());
+
+    world().scenes().LoadScene("Factory");
+    Step(30);
+    kx_OfflineRoom* room = kx_OfflineRoom::Instance();
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(room->gameMode, GameMode::RH);
+    EXPECT_EQ(room->maxPlayers, 3);
+    EXPECT_TRUE(room->forceOffline);
+    EXPECT_TRUE(room->isActiveAndEnabled());
+    EXPECT_TRUE(Client().InRoom());
+    EXPECT_EQ(world().scenes().ActiveSceneName(), "Factory");
+}
+
 TEST_F(OfflineRoomTest, StaysOutOfTheWayWhenOfflinePlayIsOffOrAMatchRuns) {
     Load();
     kx_OfflineRoom::Settings off;
