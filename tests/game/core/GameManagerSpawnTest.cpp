@@ -2,7 +2,9 @@
 // overlapping requests and the respawn sequence.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,8 @@
 #include "game/core/kx_GameManager.h"
 #include "game/hud/kx_NamePlateBase.h"
 #include "game/match/SpawnPointsCreator.h"
+#include "game/match/kx_SpawnPoint.h"
+#include "game/match/kx_SpawnPointManager.h"
 #include "game/player/kx_OverridePlayerPrefab.h"
 #include "game/player/kx_PlayerReferences.h"
 #include "tests/game/core/MatchSceneFakes.h"
@@ -76,6 +80,35 @@ TEST_F(GameManagerSpawnTest, SpawnCreatesTheCharacterAtATeamPointAndSetsItUp) {
     EXPECT_TRUE(manager()->FirstSpawnDone());
     EXPECT_TRUE(kx_GameManager::Joined());
     EXPECT_TRUE(log().Contains("Spawned with the player prefab: Realistic_Player1"));
+}
+
+// A whole match of respawns on the shipped map: every place handed out lies in one of the points
+// authored for that team, never at another team's.
+TEST_F(GameManagerSpawnTest, RespawnsOfAWholeMatchStayAtTheTeamsOwnPoints) {
+    kx_SpawnPointManager* spawns = kx_SpawnPointManager::Instance();
+    ASSERT_NE(spawns, nullptr);
+    struct Authored {
+        engine::Vec3 at;
+        float space;
+    };
+    std::map<Team, std::vector<Authored>> authored;
+    for (kx_SpawnPoint* point : world().FindObjectsOfType<kx_SpawnPoint>())
+        authored[point->team].push_back({point->transform()->position(), point->SpawnSpace});
+    for (Team team : {Team::Team1, Team::Team2, Team::All}) {
+        ASSERT_FALSE(authored[team].empty()) << EnumToString(team);
+        for (int spawn = 0; spawn < 40; ++spawn) {
+            engine::Vec3 at;
+            engine::Quat facing;
+            ASSERT_TRUE(spawns->GetPlayerSpawnPosition(team, at, facing));
+            const bool own =
+                std::any_of(authored[team].begin(), authored[team].end(), [&](const Authored& a) {
+                    return std::hypot(at.x - a.at.x, at.z - a.at.z) <= a.space + 0.01f;
+                });
+            EXPECT_TRUE(own) << EnumToString(team) << " spawn " << spawn << " at (" << at.x << ", " << at.z
+                             << ")";
+            Step();  // a used point would be gone by the next spawn
+        }
+    }
 }
 
 TEST_F(GameManagerSpawnTest, ATeamChangeDestroysTheOldCharacter) {
