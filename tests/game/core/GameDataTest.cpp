@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <sodium.h>
+
 #include "game/core/CoinPayout.h"
 #include "game/core/VisualStyle.h"
 #include "game/core/kx_GameData.h"
@@ -21,9 +23,25 @@ using Zarn::Internal::Scriptables::ZarnCoin;
 
 namespace {
 
-// The example staff account in content/GameData.json carries the digest of this password.
+// The tests' own staff account: the shipped content holds none.
 constexpr const char* kExampleStaffUser = "ZarnAdmin";
 constexpr const char* kExampleStaffPassword = "zarn-staff-test-7Qv";
+
+// An admin account whose digest is made here, at the cheapest cost the hash allows.
+GameTeamInfo ExampleStaffAccount() {
+    GameTeamInfo staff;
+    staff.UserName = kExampleStaffUser;
+    staff.m_Role = GameTeamRole::Admin;
+    staff.m_Color = Color(1, 0, 0, 1);
+    char digest[crypto_pwhash_STRBYTES];
+    const std::string password = kExampleStaffPassword;
+    EXPECT_EQ(sodium_init() >= 0, true);
+    EXPECT_EQ(crypto_pwhash_str(digest, password.c_str(), password.size(), crypto_pwhash_OPSLIMIT_MIN,
+                                crypto_pwhash_MEMLIMIT_MIN),
+              0);
+    staff.PasswordDigest = digest;
+    return staff;
+}
 
 class GameDataTest : public zarn::test::EngineTest {
 protected:
@@ -79,6 +97,8 @@ TEST_F(GameDataTest, TheShippedContentLoadsOnceWithTheSynchronousLoadLine) {
     EXPECT_EQ(kx_GameData::TagsAndLayerSettings()->LocalPlayerRootLayerIndex(), 8);
     for (const GameTeamInfo& staff : data->GameTeam)
         EXPECT_EQ(staff.PasswordDigest.rfind("$argon2id$", 0), 0u);
+    // A password that stands anywhere in the sources would let anyone wear the role tag.
+    EXPECT_TRUE(data->GameTeam.empty());
     EXPECT_EQ(log().Count(LogLevel::Warning), 0);
 }
 
@@ -160,6 +180,7 @@ TEST_F(GameDataTest, WeaponLookUpsFallBackToTheFirstWeapon) {
 
 TEST_F(GameDataTest, NameCheckFlagsStaffNamesAndRefusesMarkup) {
     kx_GameData& d = Data();
+    d.GameTeam.push_back(ExampleStaffAccount());
     struct Case {
         const char* name;
         int expected;
@@ -194,6 +215,7 @@ TEST_F(GameDataTest, RolePrefixShowsTheRoleAndItsColourAsHex) {
 
 TEST_F(GameDataTest, StaffLoginNeedsTheRightPassword) {
     kx_GameData& d = Data();
+    d.GameTeam.push_back(ExampleStaffAccount());
     EXPECT_FALSE(d.StaffLogin(kExampleStaffUser, "wrong password"));
     EXPECT_FALSE(d.StaffLogin(kExampleStaffUser, ""));
     EXPECT_FALSE(d.StaffLogin("Nobody", kExampleStaffPassword));
