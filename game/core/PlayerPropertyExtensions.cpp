@@ -206,6 +206,10 @@ std::vector<const net::Player*> PlayerPropertyExtensions::GetPlayersInTeam(Team 
 
 // ---- modes --------------------------------------------------------------------------------------
 
+RoomSetup PlayerPropertyExtensions::GetRoomSetup(const net::Room* room) {
+    return room ? RoomSetup(*room) : RoomSetup();
+}
+
 GameMode PlayerPropertyExtensions::GetGameModeOfRoom(const net::Room* room) {
     return room ? ModeOf(room->customProperties) : GameMode::FFA;
 }

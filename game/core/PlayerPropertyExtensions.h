@@ -9,6 +9,7 @@
 
 #include "engine/Math.h"
 #include "game/core/GameEnums.h"
+#include "game/lobby/RoomSetup.h"
 #include "net/RoomRecords.h"
 #include "net/Types.h"
 
@@ -69,6 +70,8 @@ public:
     // The current room's players on that team, in actor order.
     static std::vector<const net::Player*> GetPlayersInTeam(Team team);
 
+    // The room's setup read back from its properties; the default setup for a null room.
+    static RoomSetup GetRoomSetup(const net::Room* room);
     // The room's "rGm" as a mode; FFA when it names none.
     static GameMode GetGameModeOfRoom(const net::Room* room);
     static GameMode GetGameModeOfRoom(const net::RoomInfo& room);

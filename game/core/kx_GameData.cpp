@@ -76,7 +76,12 @@ bool kx_GameData::isCaching() {
     return Statics().isCaching;
 }
 
+Zarn::Runtime::Settings::kx_RuntimeSettingsProfileBase* kx_GameData::RuntimeSettings() {
+    return Zarn::Runtime::Settings::kx_RuntimeSettingsProfileBase::Current();
+}
+
 void kx_GameData::ResetRuntimeSettings() {
+    Zarn::Runtime::Settings::kx_RuntimeSettingsProfileBase::SetCurrent(nullptr);
     Statics().isDataCached = false;
 }
 

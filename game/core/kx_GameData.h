@@ -18,6 +18,7 @@
 #include "game/core/TagsAndLayersSettings.h"
 #include "game/lobby/ZarnCoin.h"
 #include "game/match/GameModeSettings.h"
+#include "game/settings/kx_RuntimeSettingsProfileBase.h"
 #include "game/weapons/kx_GunInfo.h"
 
 enum class AmmunitionType { Clips = 0, Bullets = 1 };
@@ -182,6 +183,8 @@ public:
     static engine::Coroutine AsyncLoadData();
     static bool isDataCached();
     static bool isCaching();
+    // The runtime settings profile in use (the world's current profile); null while none is set.
+    static Zarn::Runtime::Settings::kx_RuntimeSettingsProfileBase* RuntimeSettings();
     // Forgets the runtime settings: called by the network session when the application quits.
     static void ResetRuntimeSettings();
     // The tags-and-layers settings of the configuration, kept after the first read.

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Coroutine.h"
 #include "game/core/GameEnums.h"
 #include "game/core/SceneInstance.h"
 #include "game/core/kx_Behaviour.h"
@@ -29,6 +30,8 @@ public:
     static kx_RoomSettings* Instance() { return Zarn::Internal::SceneInstance<kx_RoomSettings>(); }
 
     void Awake() override;
+    // Starts the sequence that applies the runtime settings once the configuration is ready.
+    void Start() override;
 
     // Zeroes the team scores (master) and the local player's counters, forgets the match values.
     void ResetRoom();
@@ -54,6 +57,9 @@ public:
     static float IncreaseMatchPersistData(const std::string& key, float amount);
 
 private:
+    // Waits one frame at a time until the configuration is cached, then applies the runtime settings
+    // profile (when one is set) without touching the display, raising GameSettingsApplied.
+    engine::Coroutine ApplyRuntimeSettingsWhenReady();
     void StartAutoJoin();
     void AutoJoin();
 

@@ -184,6 +184,37 @@ TEST_F(PropertiesTest, ConfigurationLookUps) {
     EXPECT_EQ(P::GetGameModeOfRoom(nullptr), GameMode::FFA);
 }
 
+TEST_F(PropertiesTest, TheRoomSetupIsReadBackFromTheRoomsProperties) {
+    RoomSetup written;
+    written.roomName = "Duel";
+    written.mapDisplayName = "Factory";
+    written.sceneName = "Factory";
+    written.gameMode = GameMode::CTF;
+    written.gameGoal = 5;
+    written.timeLimit = 300;
+    written.maxPing = 200;
+    written.withBots = true;
+    written.autoTeamSelection = true;
+    written.roundStyle = RoundStyle::RoundsOneMatch;
+    EnterRoom(written.ToRoomProperties());
+    const RoomSetup read = P::GetRoomSetup(Room());
+    EXPECT_EQ(read.roomName, "Offline Room");
+    EXPECT_EQ(read.sceneName, "Factory");
+    EXPECT_EQ(read.mapDisplayName, "Factory");
+    EXPECT_EQ(read.gameMode, GameMode::CTF);
+    EXPECT_EQ(read.gameGoal, 5);
+    EXPECT_EQ(read.timeLimit, 300);
+    EXPECT_EQ(read.maxPing, 200);
+    EXPECT_TRUE(read.withBots);
+    EXPECT_TRUE(read.autoTeamSelection);
+    EXPECT_EQ(read.roundStyle, RoundStyle::RoundsOneMatch);
+    EXPECT_TRUE(read.room.has_value());
+
+    const RoomSetup none = P::GetRoomSetup(nullptr);
+    EXPECT_TRUE(none.sceneName.empty());
+    EXPECT_FALSE(none.room.has_value());
+}
+
 TEST_F(PropertiesTest, PlayerClassIsStoredUnderTheProductKey) {
     EXPECT_EQ(P::GetPlayerClass(), PlayerClass::Assault);
     P::SetPlayerClass(PlayerClass::Support);

@@ -18,6 +18,7 @@
 #include "game/match/GameModeSettings.h"
 #include "game/match/kx_KillFeedBase.h"
 #include "game/match/kx_RoomMenuBase.h"
+#include "game/settings/kx_RuntimeSettingsProfileBase.h"
 #include "net/Net.h"
 #include "tests/game/core/MatchSceneFakes.h"
 #include "tests/game/core/OfflineRoomFixture.h"
@@ -128,6 +129,67 @@ TEST_F(RoomSettingsTest, WithoutRoomSettingsTheStoreAnswersNothing) {
     EXPECT_FALSE(kx_RoomSettings::TryGetMatchPersistData("k", value));
     EXPECT_TRUE(value.IsNull());
     EXPECT_FLOAT_EQ(kx_RoomSettings::IncreaseMatchPersistData("k", 2.0f), 0.0f);
+}
+
+class RecordingProfile : public Zarn::Runtime::Settings::kx_RuntimeSettingsProfileBase {
+public:
+    struct Apply {
+        Zarn::Runtime::Settings::ApplyMode mode;
+        bool raiseEvent;
+        bool configurationCached;
+    };
+    std::vector<Apply> applies;
+    bool TryGetFloat(std::string_view, float&) const override { return false; }
+    void ApplySettings(Zarn::Runtime::Settings::ApplyMode mode, bool raiseEvent) override {
+        applies.push_back({mode, raiseEvent, kx_GameData::isDataCached()});
+        kx_RuntimeSettingsProfileBase::ApplySettings(mode, raiseEvent);
+    }
+};
+
+// The configuration is still loading when the match scene starts: the runtime settings are applied
+// once it is cached, without touching the display, and readers hear of it once.
+TEST_F(RoomSettingsTest, TheRuntimeSettingsAreAppliedOnceTheConfigurationIsCached) {
+    EnterRoom();
+    auto profile = std::make_shared<RecordingProfile>();
+    Zarn::Runtime::Settings::kx_RuntimeSettingsProfileBase::SetCurrent(profile);
+    ASSERT_EQ(kx_GameData::RuntimeSettings(), profile.get());
+    int raised = 0;
+    EventHub::GameSettingsApplied().Add([&] { ++raised; });
+    auto* loader = world().CreateGameObject("Loader")->AddComponent<RecordingRoomMenu>();
+    loader->StartCoroutine(kx_GameData::AsyncLoadData());
+    ASSERT_FALSE(kx_GameData::isDataCached());
+
+    AddSettings();
+    Step(1);
+    EXPECT_TRUE(profile->applies.empty());
+    EXPECT_EQ(raised, 0);
+    for (int frame = 0; frame < 30 && !kx_GameData::isDataCached(); ++frame) Step(1);
+    ASSERT_TRUE(kx_GameData::isDataCached());
+    Step(2);
+    ASSERT_EQ(profile->applies.size(), 1u);
+    EXPECT_EQ(profile->applies[0].mode, Zarn::Runtime::Settings::ApplyMode::NoApply);
+    EXPECT_TRUE(profile->applies[0].raiseEvent);
+    EXPECT_TRUE(profile->applies[0].configurationCached);
+    EXPECT_EQ(raised, 1);
+}
+
+// The shipped match scene carries the sequence; without a profile it raises nothing.
+TEST_F(RoomSettingsTest, TheMatchSceneAppliesTheProfileInUseAndNothingWithoutOne) {
+    for (bool withProfile : {true, false}) {
+        int raised = 0;
+        auto profile = std::make_shared<RecordingProfile>();
+        engine::World world(7);
+        engine::World::Scope scope(world);
+        world.Service<net::NetworkClient>().SetNickName("YOU");
+        ASSERT_TRUE(world.Service<net::NetworkClient>().SetOfflineMode(true));
+        ASSERT_TRUE(world.Service<net::NetworkClient>().CreateRoom("Offline Room", net::RoomOptions{}));
+        if (withProfile) Zarn::Runtime::Settings::kx_RuntimeSettingsProfileBase::SetCurrent(profile);
+        EventHub::GameSettingsApplied().Add([&] { ++raised; });
+        LoadFactoryWithFakes(world);
+        for (int i = 0; i < 5; ++i) world.Step(1.0f / 60.0f);
+        EXPECT_EQ(profile->applies.size(), withProfile ? 1u : 0u);
+        EXPECT_EQ(raised, withProfile ? 1 : 0);
+    }
 }
 
 TEST(RoomSettingsOnline, TheWaitingRoomJoinMethodKeepsTheTeamChosenBeforeTheMatch) {
