@@ -1,13 +1,19 @@
 // ZarnRun: the program's frame loop, the offline and online roads into a match, and the summary.
 #include "apps/zarn/ZarnRun.h"
 
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "game/core/PlayerPropertyExtensions.h"
@@ -39,6 +45,7 @@ constexpr float kRoundGraceSeconds = 60;
 constexpr std::string_view kProfileName = "default";
 constexpr std::string_view kLobbyObjectName = "Lobby";
 constexpr std::string_view kUpdateManagerObjectName = "Update Manager";
+constexpr std::string_view kInterruptedText = "interrupted";
 
 // The world's log lines, printed on stdout in the order the game wrote them.
 class LogPrinter {
@@ -65,28 +72,76 @@ private:
     bool roundFinished_ = false;
 };
 
+// SIGINT and SIGTERM, read between frames: they are blocked and arrive through a descriptor, so
+// no handler state exists and a signal never lands inside a frame.
+class SignalWatch {
+public:
+    SignalWatch() {
+        // A shell starts background jobs with SIGINT ignored, and an ignored signal never queues.
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
+        sigemptyset(&signals_);
+        sigaddset(&signals_, SIGINT);
+        sigaddset(&signals_, SIGTERM);
+        sigprocmask(SIG_BLOCK, &signals_, nullptr);
+        fd_ = signalfd(-1, &signals_, SFD_NONBLOCK | SFD_CLOEXEC);
+    }
+    ~SignalWatch() {
+        if (fd_ >= 0) close(fd_);
+        sigprocmask(SIG_UNBLOCK, &signals_, nullptr);
+    }
+    SignalWatch(const SignalWatch&) = delete;
+    SignalWatch& operator=(const SignalWatch&) = delete;
+
+    // Whether a signal has come; it stays set once it has.
+    bool Received() {
+        signalfd_siginfo info;
+        if (!received_ && fd_ >= 0 && read(fd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info))
+            received_ = true;
+        return received_;
+    }
+    // The signals go back to their default action, so a second Ctrl-C during the shutdown ends the
+    // program at once.
+    void Release() { sigprocmask(SIG_UNBLOCK, &signals_, nullptr); }
+
+private:
+    sigset_t signals_{};
+    int fd_ = -1;
+    bool received_ = false;
+};
+
+// Whether frames keep to the wall clock: online always, since the rounds, the server and the other
+// peers run on it; offline with --realtime.
+bool Paced(const Options& options, bool online) {
+    return online || options.realtime;
+}
+
 // Steps the world one frame at a time on the manual clock, as fast as it goes or in real time.
 class FrameLoop {
 public:
-    FrameLoop(engine::World& world, LogPrinter& printer, const Options& options, bool online)
+    FrameLoop(engine::World& world, LogPrinter& printer, SignalWatch& signals, const Options& options,
+              bool online)
         : world_(world),
           printer_(printer),
-          realtime_(options.realtime),
-          online_(online),
+          signals_(signals),
+          paced_(Paced(options, online)),
           start_(Clock::now()),
           nextFrame_(start_) {}
 
     void SetDeadline(Clock::time_point deadline) { deadline_ = deadline; }
+    // Called after every frame (the record of the match keeps itself up to date through it).
+    void SetAfterFrame(std::function<void()> afterFrame) { afterFrame_ = std::move(afterFrame); }
     Clock::time_point Deadline() const { return deadline_; }
     double WallSeconds() const { return std::chrono::duration<double>(Clock::now() - start_).count(); }
     long long Frames() const { return frames_; }
 
-    enum class Outcome { Done, TimedOut, Quit };
+    enum class Outcome { Done, TimedOut, Quit, Interrupted };
 
     // Steps until done() holds (checked before every frame).
     Outcome Until(const std::function<bool()>& done) {
         for (;;) {
             if (done()) return Outcome::Done;
+            if (signals_.Received()) return Outcome::Interrupted;
             if (world_.QuitRequested()) return Outcome::Quit;
             if (Clock::now() >= deadline_) return Outcome::TimedOut;
             Step();
@@ -97,26 +152,26 @@ private:
     void Step() {
         world_.Step(kFrameSeconds);
         ++frames_;
+        if (afterFrame_) afterFrame_();
         printer_.Flush();
-        if (realtime_) {
+        if (paced_) {
+            // A late frame is not waited for, so a slow stretch is caught up and game time stays
+            // with the wall clock.
             nextFrame_ +=
                 std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameSeconds));
             std::this_thread::sleep_until(nextFrame_);
-        } else if (online_) {
-            // The server answers in wall time; faster frames would only flood it with sends that the
-            // client paces by game time.
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
 
     engine::World& world_;
     LogPrinter& printer_;
-    bool realtime_;
-    bool online_;
+    SignalWatch& signals_;
+    bool paced_;
     Clock::time_point start_;
     Clock::time_point nextFrame_;
     Clock::time_point deadline_ = Clock::time_point::max();
     long long frames_ = 0;
+    std::function<void()> afterFrame_;
 };
 
 // The lobby's messages are written for its pop-ups: rich-text tags and line breaks. A terminal gets
@@ -146,27 +201,23 @@ int Fail(const std::string& message) {
     return kExitFailed;
 }
 
-std::string MapNames(const kx_GameData& data, engine::World& world) {
+std::string MapNames() {
     std::string names;
-    for (const auto& map : data.AllScenes) {
-        if (!world.scenes().HasScene(map.RealSceneName)) continue;
+    for (const auto* map : kx_Lobby::PlayableMaps()) {
         if (!names.empty()) names += ", ";
-        names += map.RealSceneName;
+        names += map->RealSceneName;
     }
     return names.empty() ? "none" : names;
 }
 
 // The map to play: the asked one when the configuration lists it and a scene builds it, else the
 // first playable one; empty with `error` set when there is none.
-std::string ResolveMap(const Options& options, const kx_GameData& data, engine::World& world,
-                       std::string& error) {
-    for (const auto& map : data.AllScenes) {
-        const bool playable = world.scenes().HasScene(map.RealSceneName);
-        if (options.map.empty() ? playable : map.RealSceneName == options.map && playable)
-            return map.RealSceneName;
-    }
+std::string ResolveMap(const Options& options, std::string& error) {
+    const auto maps = kx_Lobby::PlayableMaps();
+    if (options.map.empty() && !maps.empty()) return maps.front()->RealSceneName;
+    if (!options.map.empty() && kx_Lobby::FindPlayableMap(options.map)) return options.map;
     error = options.map.empty() ? "the content lists no playable map"
-                                : "unknown map '" + options.map + "' (maps: " + MapNames(data, world) + ")";
+                                : "unknown map '" + options.map + "' (maps: " + MapNames() + ")";
     return {};
 }
 
@@ -183,12 +234,19 @@ bool OpenPreferences(engine::World& world, const Options& options, std::string& 
     return true;
 }
 
-double DefaultTimeout(const Options& options, double realSecondsAsked) {
-    return kDefaultTimeoutSeconds + (options.realtime ? realSecondsAsked : 0);
+double DefaultTimeout(const Options& options, bool online, double realSecondsAsked) {
+    return kDefaultTimeoutSeconds + (Paced(options, online) ? realSecondsAsked : 0);
 }
 
 const char* OutcomeText(FrameLoop::Outcome outcome) {
-    return outcome == FrameLoop::Outcome::Quit ? "the game quit" : "the wall-clock limit was reached";
+    switch (outcome) {
+        case FrameLoop::Outcome::Quit:
+            return "the game quit";
+        case FrameLoop::Outcome::Interrupted:
+            return kInterruptedText.data();
+        default:
+            return "the wall-clock limit was reached";
+    }
 }
 
 struct Summary {
@@ -204,27 +262,39 @@ struct Summary {
     double wallSeconds = 0;
 };
 
-Summary ReadSummary(const FrameLoop& loop, const LogPrinter& printer) {
-    Summary s;
-    const net::Room* room = kx_NetSession::CurrentRoom();
-    if (room) {
-        s.room = room->name;
-        const net::Table& props = room->customProperties;
-        s.mode = EnumToString(PlayerPropertyExtensions::GetGameModeOfRoom(room));
-        props.TryGet(RoomPropertyKeys::SceneName, s.map);
-        props.TryGet(RoomPropertyKeys::RoundTime, s.roundSeconds);
+// What the match was, as of the last frame spent in its room: a disconnection takes the room and
+// the player's counters with it, and the summary still has to tell them.
+class MatchRecord {
+public:
+    void Refresh() {
+        const net::Room* room = kx_NetSession::CurrentRoom();
+        if (!room) return;
+        const RoomSetup setup = PlayerPropertyExtensions::GetRoomSetup(room);
+        last_.room = room->name;
+        last_.mode = EnumToString(PlayerPropertyExtensions::GetGameModeOfRoom(room));
+        last_.map = setup.sceneName;
+        last_.roundSeconds = setup.timeLimit;
+        if (const net::Player* local = kx_NetSession::LocalPlayer()) {
+            last_.kills = PlayerPropertyExtensions::GetKills(local);
+            last_.deaths = PlayerPropertyExtensions::GetDeaths(local);
+            last_.score = PlayerPropertyExtensions::GetScore(local);
+        }
     }
-    const net::Player* local = kx_NetSession::LocalPlayer();
-    s.player = kx_NetSession::NickName();
-    s.kills = PlayerPropertyExtensions::GetKills(local);
-    s.deaths = PlayerPropertyExtensions::GetDeaths(local);
-    s.score = PlayerPropertyExtensions::GetScore(local);
-    s.roundFinished = printer.RoundFinished();
-    s.gameSeconds = engine::Time::time();
-    s.frames = loop.Frames();
-    s.wallSeconds = loop.WallSeconds();
-    return s;
-}
+
+    Summary Read(const FrameLoop& loop, const LogPrinter& printer) {
+        Refresh();
+        Summary s = last_;
+        s.player = kx_NetSession::NickName();
+        s.roundFinished = printer.RoundFinished();
+        s.gameSeconds = engine::Time::time();
+        s.frames = loop.Frames();
+        s.wallSeconds = loop.WallSeconds();
+        return s;
+    }
+
+private:
+    Summary last_;
+};
 
 void PrintSummary(const Summary& s) {
     std::printf("zarn: match summary\n");
@@ -240,6 +310,16 @@ void PrintSummary(const Summary& s) {
     std::printf("  game time:     %.1f s in %lld frames (%.2f s of wall time)\n", s.gameSeconds, s.frames,
                 s.wallSeconds);
     std::fflush(stdout);
+}
+
+// Leaves the room and the server so that both hear of it at once: the room frees the seat and the
+// server the nickname, instead of waiting for the connection to time out.
+void LeaveServer(engine::World& world) {
+    if (kx_NetSession::InRoom()) kx_NetSession::LeaveRoom();
+    if (kx_Lobby* lobby = kx_Lobby::Instance()) lobby->Disconect();
+    net::NetworkClient& client = world.Service<net::NetworkClient>();
+    client.Disconnect();
+    client.FlushNow();
 }
 
 bool LocalCharacterSpawned() {
@@ -258,17 +338,30 @@ void LogSpawn(const std::string& scene) {
 
 // ---- play: an offline match ----
 
-int RunOffline(const Options& options, engine::World& world, LogPrinter& printer) {
-    FrameLoop loop(world, printer, options, false);
+// Ends a run that was stopped by a signal: the summary of what was played, then away from the room
+// and the server.
+int Interrupted(engine::World& world, const FrameLoop& loop, const LogPrinter& printer, MatchRecord& record,
+                SignalWatch& signals) {
+    signals.Release();
+    PrintSummary(record.Read(loop, printer));
+    LeaveServer(world);
+    return Fail(std::string(kInterruptedText));
+}
+
+int RunOffline(const Options& options, engine::World& world, LogPrinter& printer, SignalWatch& signals) {
+    MatchRecord record;
+    FrameLoop loop(world, printer, signals, options, false);
+    loop.SetAfterFrame([&] { record.Refresh(); });
     const int matchTime = options.matchTime.value_or(kDefaultOfflineMatchTime);
-    const double timeout = options.timeout.value_or(DefaultTimeout(options, matchTime + kRoundGraceSeconds));
+    const double timeout =
+        options.timeout.value_or(DefaultTimeout(options, false, matchTime + kRoundGraceSeconds));
     loop.SetDeadline(Clock::now() +
                      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeout)));
 
     const kx_GameData* data = kx_GameData::Instance();
     if (!data) return Fail("the game configuration could not be loaded");
     std::string error;
-    const std::string map = ResolveMap(options, *data, world, error);
+    const std::string map = ResolveMap(options, error);
     if (map.empty()) return Fail(error);
 
     // The main menu's single-player choice decides the mode, as the offline room reads it.
@@ -277,7 +370,7 @@ int RunOffline(const Options& options, engine::World& world, LogPrinter& printer
                                                           : VisualStyle::MenuMode::FreeForAll);
 
     // The room exists before the map scene wakes, so the scene's managers find themselves in a room
-    // exactly as when the offline room sits first in the scene.
+    // exactly as when the offline room sits first in the scene; it outlives the scene's load.
     kx_OfflineRoom::Settings settings;
     settings.forceOffline = true;
     settings.mapSceneName = map;
@@ -292,6 +385,7 @@ int RunOffline(const Options& options, engine::World& world, LogPrinter& printer
                                   matchTime, " s round, ", options.bots, " bots asked, seed ", options.seed));
 
     FrameLoop::Outcome outcome = loop.Until(LocalCharacterSpawned);
+    if (outcome == FrameLoop::Outcome::Interrupted) return Interrupted(world, loop, printer, record, signals);
     if (outcome != FrameLoop::Outcome::Done)
         return Fail(engine::Str("the local player did not spawn: ", OutcomeText(outcome)));
     LogSpawn(map);
@@ -304,13 +398,14 @@ int RunOffline(const Options& options, engine::World& world, LogPrinter& printer
         overGameTime = engine::Time::time() > roundLimit;
         return overGameTime;
     });
+    if (outcome == FrameLoop::Outcome::Interrupted) return Interrupted(world, loop, printer, record, signals);
     if (outcome != FrameLoop::Outcome::Done || overGameTime) {
-        PrintSummary(ReadSummary(loop, printer));
+        PrintSummary(record.Read(loop, printer));
         return Fail(overGameTime ? engine::Str("the round did not finish within ",
                                                matchTime + kRoundGraceSeconds, " s of game time")
                                  : engine::Str("the round did not finish: ", OutcomeText(outcome)));
     }
-    PrintSummary(ReadSummary(loop, printer));
+    PrintSummary(record.Read(loop, printer));
     return kExitOk;
 }
 
@@ -345,12 +440,33 @@ kx_Lobby* OpenLobby(engine::World& world) {
     return object->AddComponent<kx_Lobby>();
 }
 
-int RunOnline(const Options& options, engine::World& world, LogPrinter& printer) {
-    FrameLoop loop(world, printer, options, true);
+std::string RoomNames(const std::vector<net::RoomInfo>& rooms) {
+    std::string names;
+    for (const net::RoomInfo& room : rooms) names += (names.empty() ? "'" : ", '") + room.name + "'";
+    return names.empty() ? "none" : names;
+}
+
+// In the room, with its match scene loaded and, when the room places its players, the character spawned.
+// A mode without automatic team selection waits for a team picked in the HUD, which a headless player
+// does not have: it stays in the match scene without a character.
+bool InMatch(engine::World& world) {
+    const net::Room* room = kx_NetSession::CurrentRoom();
+    if (!room || !kx_NetSession::InRoom()) return false;
+    const RoomSetup setup = PlayerPropertyExtensions::GetRoomSetup(room);
+    if (setup.sceneName.empty() || world.scenes().ActiveSceneName() != setup.sceneName) return false;
+    return LocalCharacterSpawned() || !setup.autoTeamSelection;
+}
+
+int RunOnline(const Options& options, engine::World& world, LogPrinter& printer, SignalWatch& signals) {
+    MatchRecord record;
+    FrameLoop loop(world, printer, signals, options, true);
+    loop.SetAfterFrame([&] { record.Refresh(); });
     const bool userTimeout = options.timeout.has_value();
-    const double timeout = options.timeout.value_or(DefaultTimeout(options, options.seconds.value_or(0)));
+    const double timeout =
+        options.timeout.value_or(DefaultTimeout(options, true, options.seconds.value_or(0)));
     loop.SetDeadline(Clock::now() +
                      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeout)));
+    auto interrupted = [&] { return Interrupted(world, loop, printer, record, signals); };
 
     std::string error;
     if (!ApplyServiceSettings(options, error)) return Fail(error);
@@ -362,7 +478,7 @@ int RunOnline(const Options& options, engine::World& world, LogPrinter& printer)
 
     std::string map;
     if (options.command == Command::Host) {
-        map = ResolveMap(options, *data, world, error);
+        map = ResolveMap(options, error);
         if (map.empty()) return Fail(error);
     }
 
@@ -389,6 +505,7 @@ int RunOnline(const Options& options, engine::World& world, LogPrinter& printer)
         return !lobby || lobby->connectionState() == LobbyConnectionState::WaitingForUserName ||
                lobby->connectionState() == LobbyConnectionState::Connected;
     });
+    if (outcome == FrameLoop::Outcome::Interrupted) return interrupted();
     if (outcome != FrameLoop::Outcome::Done || !lobby)
         return Fail(engine::Str("the lobby did not start: ", OutcomeText(outcome)));
     if (lobby->connectionState() == LobbyConnectionState::WaitingForUserName)
@@ -397,6 +514,7 @@ int RunOnline(const Options& options, engine::World& world, LogPrinter& printer)
     std::string why;
     outcome = loop.Until(
         [&] { return lobbyFailed(why) || lobby->connectionState() == LobbyConnectionState::Connected; });
+    if (outcome == FrameLoop::Outcome::Interrupted) return interrupted();
     if (!why.empty()) return Fail(engine::Str("could not connect to ", server, ": ", why));
     if (outcome != FrameLoop::Outcome::Done)
         return Fail(engine::Str("could not connect to ", server, ": ", OutcomeText(outcome)));
@@ -417,16 +535,19 @@ int RunOnline(const Options& options, engine::World& world, LogPrinter& printer)
         setup->autoTeamSelection = true;
         lobby->CreateRoom(*setup);
     } else if (!options.room.empty()) {
-        outcome = loop.Until([&] {
-            if (lobbyFailed(why)) return true;
-            for (const net::RoomInfo& room : lobby->RoomList())
-                if (room.name == options.room) return true;
-            return false;
-        });
+        // The server sends the whole list right after the lobby is joined; a room missing from it is
+        // not open now.
+        outcome = loop.Until([&] { return lobbyFailed(why) || lobby->RoomListReceived(); });
+        if (outcome == FrameLoop::Outcome::Interrupted) return interrupted();
         if (!why.empty()) return Fail(why);
         if (outcome != FrameLoop::Outcome::Done)
-            return Fail(
-                engine::Str("no room named '", options.room, "' on ", server, ": ", OutcomeText(outcome)));
+            return Fail(engine::Str("the room list of ", server, " did not arrive: ", OutcomeText(outcome)));
+        const std::vector<net::RoomInfo> rooms = lobby->RoomList();
+        const bool listed = std::any_of(rooms.begin(), rooms.end(),
+                                        [&](const net::RoomInfo& room) { return room.name == options.room; });
+        if (!listed)
+            return Fail(engine::Str("no room named '", options.room, "' is open on ", server,
+                                    " (open rooms: ", RoomNames(rooms), ")"));
         if (!lobby->JoinRoom(options.room))
             return Fail("the join request for '" + options.room + "' was refused");
     } else {
@@ -436,23 +557,30 @@ int RunOnline(const Options& options, engine::World& world, LogPrinter& printer)
     // The lobby loads the room's map when it is in the room; the match scene spawns the character.
     outcome = loop.Until([&] {
         if (lobby && lobbyFailed(why)) return true;
-        return kx_NetSession::InRoom() && LocalCharacterSpawned();
+        return InMatch(world);
     });
+    if (outcome == FrameLoop::Outcome::Interrupted) return interrupted();
     if (!why.empty()) return Fail(why);
     if (outcome != FrameLoop::Outcome::Done)
         return Fail(engine::Str("the local player did not reach the match: ", OutcomeText(outcome)));
     const net::Room* room = kx_NetSession::CurrentRoom();
+    const RoomSetup setup = PlayerPropertyExtensions::GetRoomSetup(room);
     engine::Log::Info(engine::Str("zarn: in room '", room ? room->name : "", "' with ",
                                   room ? room->PlayerCount() : 0, " players"));
-    LogSpawn(world.scenes().ActiveSceneName());
+    engine::Log::Info(engine::Str("zarn: loaded the match scene '", world.scenes().ActiveSceneName(),
+                                  "' of room '", room ? room->name : "", "'"));
+    if (LocalCharacterSpawned()) {
+        LogSpawn(world.scenes().ActiveSceneName());
+    } else {
+        engine::Log::Info(engine::Str("zarn: the room's mode (", EnumToString(setup.gameMode),
+                                      ") picks no team automatically; no character until a team is chosen"));
+    }
     printer.Flush();
 
     // The round runs on the server's clock, so without --seconds the wait lasts its wall time.
-    int roundSeconds = 0;
-    if (room) room->customProperties.TryGet(RoomPropertyKeys::RoundTime, roundSeconds);
     if (!userTimeout && !options.seconds) {
         const auto wanted =
-            Clock::now() + std::chrono::seconds(roundSeconds + static_cast<int>(kDefaultTimeoutSeconds));
+            Clock::now() + std::chrono::seconds(setup.timeLimit + static_cast<int>(kDefaultTimeoutSeconds));
         if (wanted > loop.Deadline()) loop.SetDeadline(wanted);
     }
     const float stayUntil = engine::Time::time() + static_cast<float>(options.seconds.value_or(0));
@@ -460,7 +588,8 @@ int RunOnline(const Options& options, engine::World& world, LogPrinter& printer)
         if (!kx_NetSession::InRoom()) return true;
         return options.seconds ? engine::Time::time() >= stayUntil : printer.RoundFinished();
     });
-    const Summary summary = ReadSummary(loop, printer);
+    if (outcome == FrameLoop::Outcome::Interrupted) return interrupted();
+    const Summary summary = record.Read(loop, printer);
     if (!kx_NetSession::InRoom()) {
         PrintSummary(summary);
         return Fail("the room was left before the run ended");
@@ -470,10 +599,7 @@ int RunOnline(const Options& options, engine::World& world, LogPrinter& printer)
         return Fail(engine::Str("the match did not end as asked: ", OutcomeText(outcome)));
     }
     PrintSummary(summary);
-    kx_NetSession::LeaveRoom();
-    if (lobby) lobby->Disconect();
-    world.Service<net::NetworkClient>().Disconnect();
-    world.Service<net::NetworkClient>().FlushNow();
+    LeaveServer(world);
     printer.Flush();
     return kExitOk;
 }
@@ -481,6 +607,8 @@ int RunOnline(const Options& options, engine::World& world, LogPrinter& printer)
 }  // namespace
 
 int Run(const Options& options) {
+    // First, so that every thread the run starts inherits the blocked signals.
+    SignalWatch signals;
     // The game's lines reach stdout through the printer; the engine's own echo would repeat them.
     engine::Log::SetEchoLevel(static_cast<engine::LogLevel>(3));
     engine::World world(options.seed);
@@ -498,8 +626,8 @@ int Run(const Options& options) {
     kx_NetSession::EnsureSession();
     printer.Flush();
 
-    const int code = options.command == Command::Play ? RunOffline(options, world, printer)
-                                                      : RunOnline(options, world, printer);
+    const int code = options.command == Command::Play ? RunOffline(options, world, printer, signals)
+                                                      : RunOnline(options, world, printer, signals);
     printer.Flush();
     return code;
 }

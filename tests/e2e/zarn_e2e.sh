@@ -1,20 +1,21 @@
 #!/usr/bin/env bash
-# End-to-end runs of the real programs: `zarn play` to the end of an offline round, and zarn-server on
-# loopback with two `zarn` processes that meet in one room and both spawn in its match scene.
-# Usage: zarn_e2e.sh offline|online ZARN ZARN_SERVER
+# End-to-end runs of the real programs: `zarn play` to the end of an offline round; zarn-server on
+# loopback with two `zarn` processes that meet in one room and both spawn in its match scene; signals
+# and a lost server; and auto-matching on fresh servers.
+# Usage: zarn_e2e.sh offline|online|signals|automatch ZARN ZARN_SERVER
 # Every step is bounded by `timeout`, so a hang fails the test instead of blocking the run.
 set -uo pipefail
 
-case_name=${1:?offline or online}
+case_name=${1:?offline, online, signals or automatch}
 zarn=${2:?path of zarn}
 server=${3:?path of zarn-server}
 work=$(mktemp -d "${TMPDIR:-/tmp}/zarn-e2e.XXXXXX")
-server_pid=
+server_pids=()
 cleanup() {
-    if [[ -n $server_pid ]]; then
-        kill "$server_pid" 2>/dev/null
-        wait "$server_pid" 2>/dev/null
-    fi
+    for pid in "${server_pids[@]}"; do
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -58,16 +59,42 @@ run_offline() {
     expect "$work/map.err" "^zarn: unknown map 'Atlantis' \(maps: Factory"
 }
 
-run_online() {
-    timeout 120 "$server" --port 0 --log-level info >"$work/server.out" 2>&1 &
+# start_server TAG: a zarn-server on a free port of loopback, logging to TAG.out; sets server_pid and port.
+start_server() {
+    timeout 280 "$server" --port 0 --log-level info >"$work/$1.out" 2>&1 &
     server_pid=$!
-    local port=
+    server_pids+=("$server_pid")
+    port=
     for _ in $(seq 1 200); do
-        port=$(sed -nE 's#^zarn-server: listening on udp://127\.0\.0\.1:([0-9]+)$#\1#p' "$work/server.out")
+        port=$(sed -nE 's#^zarn-server: listening on udp://127\.0\.0\.1:([0-9]+)$#\1#p' "$work/$1.out")
         [[ -n $port ]] && break
         sleep 0.05
     done
-    [[ -n $port ]] || fail "zarn-server did not report its port"
+    [[ -n $port ]] || fail "zarn-server ($1) did not report its port"
+}
+
+# wait_for FILE PATTERN: waits (bounded) until the file holds a matching line.
+wait_for() {
+    for _ in $(seq 1 1200); do
+        grep -Eq -- "$2" "$1" 2>/dev/null && return 0
+        sleep 0.05
+    done
+    fail "$(basename "$1") never showed: $2"
+}
+
+# paced FILE: the run's game time kept to its wall time (online frames follow the wall clock).
+paced() {
+    local line
+    line=$(grep -E '^  game time: ' "$1") || fail "$(basename "$1") has no game time line"
+    awk -v l="$line" 'BEGIN {
+        n = split(l, w, /[ ()]+/); game = w[4]; wall = w[9]
+        exit !(game <= wall + 1)
+    }' || fail "$(basename "$1"): game time ran ahead of the wall clock: $line"
+}
+
+run_online() {
+    local server_pid port
+    start_server server
 
     # Nobody listens on port 1 of loopback: the run must end with a reason, not hang.
     timeout 60 "$zarn" join --server "127.0.0.1:1" --name Nobody --timeout 20 --home "$work/home-n" \
@@ -79,9 +106,18 @@ run_online() {
     timeout 90 "$zarn" host --server "127.0.0.1:$port" --name Alice --room duo --mode FFA --time 300 \
         --seconds 20 --timeout 60 --home "$work/home-a" >"$work/host.out" 2>"$work/host.err" &
     local host_pid=$!
+    # A join by name looks at the room list once: the room must be open first.
+    wait_for "$work/server.out" "room 'duo' opened"
     timeout 90 "$zarn" join --server "127.0.0.1:$port" --name Bob --room duo --seconds 10 --timeout 60 \
         --home "$work/home-b" >"$work/join.out" 2>"$work/join.err" &
     local join_pid=$!
+
+    # A room that is not open fails the join as soon as the list has come, naming the open ones.
+    timeout 60 "$zarn" join --server "127.0.0.1:$port" --name Eve --room Missing --timeout 50 \
+        --home "$work/home-e" >"$work/missing.out" 2>"$work/missing.err"
+    code=$?
+    [[ $code -eq 1 ]] || fail "joining a missing room exited with $code, not 1"
+    expect "$work/missing.err" "^zarn: no room named 'Missing' is open on 127\.0\.0\.1:$port \(open rooms: 'duo'\)$"
     wait "$join_pid"
     local join_code=$?
     wait "$host_pid"
@@ -100,11 +136,86 @@ run_online() {
     # Each saw the other arrive in the same room.
     expect "$work/host.out" 'Player connected: Bob'
     expect "$work/server.out" "room 'duo' opened"
+    paced "$work/host.out"
+    paced "$work/join.out"
+}
+
+# host_spawned TAG NAME ROOM: `zarn host` of an FFA room in the background until stopped, logging to
+# TAG.out and TAG.err; returns once NAME has spawned, with its pid in run_pid.
+host_spawned() {
+    timeout 120 "$zarn" host --server "127.0.0.1:$port" --name "$2" --room "$3" --mode FFA --timeout 100 \
+        --home "$work/home-$1" >"$work/$1.out" 2>"$work/$1.err" &
+    run_pid=$!
+    wait_for "$work/$1.out" "^zarn: $2 spawned"
+}
+
+# stopped TAG MESSAGE ROOM MODE: the run in run_pid ended with status 1, MESSAGE on stderr and a
+# summary of the match it was in.
+stopped() {
+    wait "$run_pid"
+    local code=$?
+    [[ $code -eq 1 ]] || fail "$1 exited with $code, not 1"
+    expect "$work/$1.err" "^zarn: $2\$"
+    expect "$work/$1.out" '^zarn: match summary'
+    expect "$work/$1.out" "^  room: +$3\$"
+    expect "$work/$1.out" "^  mode: +$4\$"
+    expect "$work/$1.out" '^  map: +Factory$'
+}
+
+run_signals() {
+    local server_pid port code run_pid
+    # Offline: Ctrl-C ends the match with its summary.
+    timeout 120 "$zarn" play --time 600 --realtime --home "$work/home-p" >"$work/play.out" 2>"$work/play.err" &
+    run_pid=$!
+    wait_for "$work/play.out" "^zarn: YOU spawned"
+    kill -INT "$run_pid"
+    stopped play interrupted 'Offline Room' FFA
+
+    start_server server
+    # Online: SIGTERM leaves the room and the server, so the nickname is free again at once.
+    host_spawned host Alice sig
+    kill -TERM "$run_pid"
+    stopped host interrupted sig FFA
+    timeout 60 "$zarn" join --server "127.0.0.1:$port" --name Alice --room sig --timeout 50 \
+        --home "$work/home-a2" >"$work/again.out" 2>"$work/again.err"
+    code=$?
+    [[ $code -eq 1 ]] || fail "joining the closed room exited with $code, not 1"
+    expect "$work/again.err" "^zarn: no room named 'sig' is open on 127\.0\.0\.1:$port \(open rooms: none\)$"
+
+    # A lost server: the summary still says what the match was.
+    host_spawned keep Carol keep
+    kill -TERM "$server_pid"
+    stopped keep 'the room was left before the run ended' keep FFA
+}
+
+# Auto-match with no open room, each name on a fresh server: the room it makes plays a map this game
+# has, and its match scene loads (a mode without automatic team selection then waits for a team).
+run_automatch() {
+    local names=(Ann Bo Cyd Dee Eli Fay Gus Hal Ivy Jo)
+    local pids=() port server_pid
+    for n in "${names[@]}"; do
+        start_server "server-$n"
+        timeout 120 "$zarn" join --server "127.0.0.1:$port" --name "$n" --seconds 2 --timeout 100 \
+            --home "$work/home-$n" >"$work/$n.out" 2>"$work/$n.err" &
+        pids+=($!)
+    done
+    local i
+    for i in "${!names[@]}"; do
+        wait "${pids[$i]}"
+        local code=$? n=${names[$i]}
+        [[ $code -eq 0 ]] || fail "zarn join as $n exited with $code"
+        expect "$work/$n.out" '^No games to join found on matchmaking, creating one\.$'
+        expect "$work/$n.out" "^zarn: loaded the match scene 'Factory' of room '\[PUBLIC\] "
+        expect "$work/$n.out" '^  map: +Factory$'
+        ! grep -q 'DOES NOT HAVE' "$work/$n.out" "$work/$n.err" || fail "$n was sent to a map this game lacks"
+    done
 }
 
 case $case_name in
     offline) run_offline ;;
     online) run_online ;;
+    signals) run_signals ;;
+    automatch) run_automatch ;;
     *) fail "unknown case '$case_name'" ;;
 esac
 echo "PASS: $case_name"
