@@ -11,6 +11,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
+#include "game/player/ShakerPresent.h"
+#include "game/player/kx_CameraIdentity.h"
+#include "game/player/kx_CameraMotion.h"
+#include "game/player/kx_CameraShaker.h"
 #include "game/player/kx_HitBox.h"
 #include "game/player/kx_HitBoxManager.h"
 #include "game/player/kx_PlayerHealthManager.h"
@@ -30,6 +34,7 @@ constexpr float kRadius = 0.35f;
 constexpr float kEyeHeight = 1.6f;
 constexpr float kAimHeight = 1.3f;
 constexpr float kWeaponCameraDepth = 1.0f;  // drawn over the player camera
+constexpr std::string_view kCameraMotionSettingsAsset = "CameraMotionSettings";
 
 engine::GameObject* Child(engine::World& world, std::string_view name, engine::Transform* parent,
                           const engine::Vec3& localPosition = engine::Vec3::Zero()) {
@@ -62,9 +67,18 @@ engine::GameObject* BuildHumanCharacter(engine::World& world) {
     mover->SetCenter(engine::Vec3(0.0f, kHeight * 0.5f, 0.0f));
 
     engine::GameObject* local = Child(world, kLocalObjectsName, t);
-    engine::GameObject* playerCamera =
-        Child(world, kPlayerCameraName, local->transform(), {0.0f, kEyeHeight, 0.0f});
+    // The look pitches the head root; the camera motion and the shaker each turn a pivot of their own
+    // below it, so the three rotations compose instead of overwriting each other.
+    engine::GameObject* headRoot = Child(world, kHeadRootName, local->transform(), {0.0f, kEyeHeight, 0.0f});
+    engine::GameObject* motionPivot = Child(world, kCameraMotionName, headRoot->transform());
+    auto* cameraMotion = motionPivot->AddComponent<kx_CameraMotion>();
+    cameraMotion->motionSettings =
+        world.resources().Load<kx_CameraMotionSettings>(kCameraMotionSettingsAsset);
+    engine::GameObject* shakePivot = Child(world, kCameraShakerName, motionPivot->transform());
+    auto* cameraShaker = shakePivot->AddComponent<kx_CameraShaker>();
+    engine::GameObject* playerCamera = Child(world, kPlayerCameraName, shakePivot->transform());
     auto* camera = playerCamera->AddComponent<engine::Camera>();
+    playerCamera->AddComponent<kx_CameraIdentity>();
     auto* weaponCamera =
         Child(world, kWeaponCameraName, playerCamera->transform())->AddComponent<engine::Camera>();
     weaponCamera->SetDepth(kWeaponCameraDepth);
@@ -98,6 +112,8 @@ engine::GameObject* BuildHumanCharacter(engine::World& world) {
 
     // Each part is named after its humanoid bone; the manager takes them in the order they were built.
     auto* health = root->AddComponent<kx_PlayerHealthManager>();
+    health->damageShakerPresent =
+        world.resources().Load<Zarn::Core::Motion::ShakerPresent>(Zarn::Core::Motion::kHitShakePreset);
     auto* hitBoxManager = root->AddComponent<kx_HitBoxManager>();
     hitBoxManager->healthManager.Reset(health);
     for (int i = 0; i < hitBoxes->childCount(); ++i) {
@@ -124,6 +140,8 @@ engine::GameObject* BuildHumanCharacter(engine::World& world) {
     references->hitBoxManager.Reset(hitBoxManager);
     references->playerCamera.Reset(camera);
     references->weaponCamera.Reset(weaponCamera);
+    references->cameraMotion.Reset(cameraMotion);
+    references->cameraShaker.Reset(cameraShaker);
     return root;
 }
 

@@ -22,6 +22,9 @@ inline constexpr std::string_view kBodyPartTag = "BodyPart";
 
 inline constexpr std::string_view kLocalObjectsName = "LocalObjects";
 inline constexpr std::string_view kRemoteObjectsName = "RemoteObjects";
+inline constexpr std::string_view kHeadRootName = "HeadRoot";
+inline constexpr std::string_view kCameraMotionName = "CameraMotion";
+inline constexpr std::string_view kCameraShakerName = "CameraShaker";
 inline constexpr std::string_view kPlayerCameraName = "PlayerCamera";
 inline constexpr std::string_view kWeaponCameraName = "WeaponCamera";
 inline constexpr std::string_view kAimPositionName = "AimPosition";

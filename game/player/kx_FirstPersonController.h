@@ -11,6 +11,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/Texture.h"
+#include "game/player/MouseLook.h"
 #include "game/player/kx_FirstPersonControllerBase.h"
 
 namespace engine {
@@ -73,7 +74,8 @@ public:
     PlayerRunToAimBehave runToAimBehave = PlayerRunToAimBehave::StopRunning;
     float dropControlSpeed = 25.0f;
     engine::Vec2 dropTiltSpeedRange{20.0f, 60.0f};
-    std::shared_ptr<MouseLookBase> mouseLook;
+    // The look the controller drives; tests put their own in before the controller wakes.
+    std::shared_ptr<MouseLookBase> mouseLook = std::make_shared<MouseLook>();
     engine::Ref<engine::Transform> headRoot;
     engine::Ref<engine::Transform> CameraRoot;
     float headBobMagnitude = 0.9f;

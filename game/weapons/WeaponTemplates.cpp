@@ -12,6 +12,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/core/kx_GameData.h"
 #include "game/core/kx_ObjectPooling.h"
+#include "game/player/ShakerPresent.h"
 #include "game/weapons/kx_Bullet.h"
 #include "game/weapons/kx_Gun.h"
 
@@ -109,6 +110,9 @@ void BuildFirstPersonWeapons(engine::World& world, engine::Transform* camera) {
     holder->transform()->SetParent(camera, false);
     kx_GameData* data = kx_GameData::Instance();
     if (!data) return;
+    // One preset for every gun: its run-time state lives on the preset, so a shot restarts the shake.
+    auto fireShake =
+        world.resources().Load<Zarn::Core::Motion::ShakerPresent>(Zarn::Core::Motion::kFireShakePreset);
     for (std::size_t id = 0; id < data->AllWeapons.size(); ++id) {
         const kx_GunInfo& info = data->AllWeapons[id];
         engine::GameObject* weapon = world.CreateGameObject(info.Name);
@@ -123,6 +127,7 @@ void BuildFirstPersonWeapons(engine::World& world, engine::Transform* camera) {
         auto* gun = weapon->AddComponent<kx_Gun>();
         gun->GunID = static_cast<int>(id);
         gun->muzzlePoint.Reset(muzzle->transform());
+        gun->shakerPresent = fireShake;
         Tune(*gun, info.Type);
     }
 }
