@@ -19,6 +19,7 @@
 #include "game/player/kx_PlayerSettings.h"
 #include "game/player/kx_PlayerVoice.h"
 #include "game/weapons/WeaponTemplates.h"
+#include "game/weapons/kx_GunManager.h"
 #include "net/NetworkView.h"
 
 namespace Zarn::Content {
@@ -68,7 +69,7 @@ engine::GameObject* BuildHumanCharacter(engine::World& world) {
     auto* weaponCamera =
         Child(world, kWeaponCameraName, playerCamera->transform())->AddComponent<engine::Camera>();
     weaponCamera->SetDepth(kWeaponCameraDepth);
-    BuildFirstPersonWeapons(world, playerCamera->transform());
+    kx_GunManager* gunManager = BuildFirstPersonWeapons(world, playerCamera->transform());
 
     engine::GameObject* remote = Child(world, kRemoteObjectsName, t);
     engine::GameObject* aim = Child(world, kAimPositionName, t, {0.0f, kAimHeight, 0.0f});
@@ -124,6 +125,7 @@ engine::GameObject* BuildHumanCharacter(engine::World& world) {
     references->hitBoxManager.Reset(hitBoxManager);
     references->playerCamera.Reset(camera);
     references->weaponCamera.Reset(weaponCamera);
+    references->gunManager.Reset(gunManager);
     return root;
 }
 
