@@ -88,6 +88,7 @@ void BuildMatchScene(engine::World& world, const MapLayout& map) {
         BuildSpawnPoint(world, point, index++, spawns->transform());
 
     BuildObjectPool(world);
+    BuildWeaponPickUps(world);
 
     // The view takes its fixed id before it wakes, so it is registered under it on every peer.
     engine::GameObject* game = world.CreateGameObject(std::string(kGameManagerObjectName));

@@ -23,6 +23,7 @@
 #include "game/player/kx_PlayerSettings.h"
 #include "game/player/kx_PlayerVoice.h"
 #include "game/weapons/WeaponTemplates.h"
+#include "game/weapons/kx_GunManager.h"
 #include "net/NetworkView.h"
 
 namespace Zarn::Content {
@@ -82,7 +83,7 @@ engine::GameObject* BuildHumanCharacter(engine::World& world) {
     auto* weaponCamera =
         Child(world, kWeaponCameraName, playerCamera->transform())->AddComponent<engine::Camera>();
     weaponCamera->SetDepth(kWeaponCameraDepth);
-    BuildFirstPersonWeapons(world, playerCamera->transform());
+    kx_GunManager* gunManager = BuildFirstPersonWeapons(world, playerCamera->transform());
 
     engine::GameObject* remote = Child(world, kRemoteObjectsName, t);
     engine::GameObject* aim = Child(world, kAimPositionName, t, {0.0f, kAimHeight, 0.0f});
@@ -142,6 +143,7 @@ engine::GameObject* BuildHumanCharacter(engine::World& world) {
     references->weaponCamera.Reset(weaponCamera);
     references->cameraMotion.Reset(cameraMotion);
     references->cameraShaker.Reset(cameraShaker);
+    references->gunManager.Reset(gunManager);
     return root;
 }
 

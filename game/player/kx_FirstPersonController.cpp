@@ -24,6 +24,7 @@
 #include "game/settings/GameInput.h"
 #include "game/settings/kx_Input.h"
 #include "game/settings/kx_TouchHelper.h"
+#include "game/weapons/kx_GunManagerBase.h"
 #include "game/weapons/kx_LadderBase.h"
 
 namespace Zarn::PlayerController {
@@ -135,8 +136,13 @@ void kx_FirstPersonController::OnRoundFinished() {
 
 void kx_FirstPersonController::OnLocalWeaponChanged(int gunId) {
     aiming_ = false;
-    // The weapon's own weight until the weapon slot manager answers for the current gun.
+    // The slot manager's weapon in hand, with its weight modifier; the configured weight without one.
     weaponWeight_ = 0;
+    kx_GunManagerBase* guns = references_ ? references_->gunManager.Get() : nullptr;
+    if (guns) {
+        weaponWeight_ = guns->CurrentWeaponWeight();
+        return;
+    }
     kx_GameData* data = kx_GameData::Instance();
     if (data && gunId >= 0 && gunId < static_cast<int>(data->AllWeapons.size())) {
         weaponWeight_ = data->AllWeapons[static_cast<std::size_t>(gunId)].Weight;

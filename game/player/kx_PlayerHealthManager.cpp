@@ -30,9 +30,11 @@
 #include "game/match/kx_KillFeedBase.h"
 #include "game/player/kx_FirstPersonControllerBase.h"
 #include "game/player/kx_PlayerAnimationsBase.h"
+#include "game/player/kx_PlayerNetwork.h"
 #include "game/player/kx_PlayerRagdollBase.h"
 #include "game/player/kx_PlayerReferences.h"
 #include "game/weapons/kx_CrosshairBase.h"
+#include "game/weapons/kx_GunManagerBase.h"
 #include "net/NetworkClient.h"
 #include "net/NetworkView.h"
 
@@ -526,6 +528,12 @@ void kx_PlayerHealthManager::Death(const Hit& hit) {
                                                                      ? UiTextKeys::DeathByFall
                                                                      : UiTextKeys::CommittedSuicide),
                               localTeam);
+    }
+    if ((!data || data->DropGunOnDeath) && references_ && references_->gunManager) {
+        engine::Transform* gunsRoot =
+            references_->playerNetwork ? references_->playerNetwork->NetGunsRoot() : nullptr;
+        const engine::Vec3 from = gunsRoot ? gunsRoot->position() : t->position();
+        references_->gunManager->ThrowCurrent(true, from + t->forward());
     }
     if (hit.cause == DamageCause::Bot) {
         SendKillFeedKill(hit.attackerName, gameObject()->name(), localTeam, hit.gunId, hit.headshot);

@@ -8,13 +8,20 @@
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/core/kx_GameData.h"
 #include "game/core/kx_ObjectPooling.h"
 #include "game/player/ShakerPresent.h"
 #include "game/weapons/kx_Bullet.h"
 #include "game/weapons/kx_Gun.h"
+#include "game/weapons/kx_GunManager.h"
+#include "game/weapons/kx_GunPickUp.h"
+#include "game/weapons/kx_GunPickUpManager.h"
+#include "game/weapons/kx_PlayerClassLoadout.h"
 
 namespace Zarn::Content {
 
@@ -26,6 +33,15 @@ constexpr std::string_view kImpactPools[] = {"decal",  "decalm",  "decalw", "dec
                                              "decals", "decalwt", "blood"};
 const engine::Vec3 kWeaponOffset{0.15f, -0.15f, 0.3f};
 const engine::Vec3 kMuzzleOffset{0.0f, 0.03f, 0.45f};
+// How fast a weapon moves into and out of its aiming pose (the step of the pose blend per second).
+constexpr float kAimSpeed = 8.0f;
+const engine::Vec3 kPickUpSize{0.7f, 0.15f, 0.25f};
+constexpr float kPickUpTriggerRadius = 0.8f;
+constexpr std::string_view kPickUpTriggerName = "PickUpArea";
+constexpr std::string_view kAssaultLoadout = "Loadouts/Assault";
+constexpr std::string_view kReconLoadout = "Loadouts/Recon";
+constexpr std::string_view kSupportLoadout = "Loadouts/Support";
+constexpr std::string_view kEngineerLoadout = "Loadouts/Engineer";
 
 // A bullet flies through remote characters' mover capsules to the hit boxes inside them; the
 // local root layer is left out per shot (IgnoreLocalPlayer).
@@ -41,6 +57,33 @@ engine::GameObject* BuildBullet(engine::World& world) {
     engine::GameObject* object = world.CreateGameObject(std::string(kBulletTemplate));
     auto* bullet = object->AddComponent<kx_Bullet>();
     bullet->HittableLayers = BulletHittableLayers();
+    return object;
+}
+
+// The thrown hand grenade: a small rigid sphere the throw pushes. Its fuse and blast are the
+// projectile's; until one is attached it only flies and lands.
+engine::GameObject* BuildHandGrenade(engine::World& world) {
+    engine::GameObject* object = world.CreateGameObject(std::string(kHandGrenadeTemplate));
+    object->AddComponent<engine::SphereCollider>()->SetRadius(0.05f);
+    auto* body = object->AddComponent<engine::Rigidbody>();
+    body->SetMass(0.4f);
+    return object;
+}
+
+// A weapon lying in the level: a solid body that falls and lands, with a trigger around it that the
+// player walks into.
+engine::GameObject* BuildWeaponPickUp(engine::World& world, const std::string& name, int gunId) {
+    engine::GameObject* object = world.CreateGameObject(name);
+    object->AddComponent<engine::BoxCollider>()->SetSize(kPickUpSize);
+    object->AddComponent<engine::Rigidbody>()->SetMass(3.0f);
+    auto* pickUp = object->AddComponent<kx_GunPickUp>();
+    pickUp->GunID = gunId;
+    pickUp->m_DetectMode = DetectMode::Trigger;
+    engine::GameObject* area = world.CreateGameObject(std::string(kPickUpTriggerName));
+    area->transform()->SetParent(object->transform(), false);
+    auto* trigger = area->AddComponent<engine::SphereCollider>();
+    trigger->SetRadius(kPickUpTriggerRadius);
+    trigger->SetIsTrigger(true);
     return object;
 }
 
@@ -77,8 +120,14 @@ void Tune(kx_Gun& gun, GunType type) {
             gun.bulletsPerClip = 30;
             break;
         case GunType::Knife:
+            gun.bulletsPerClip = 1;
+            gun.CanAuto = gun.CanSemi = false;
+            break;
         case GunType::Grenade:
             gun.bulletsPerClip = 1;
+            gun.numberOfClips = 2;
+            gun.maxNumberOfClips = 4;
+            gun.grenade = std::string(kHandGrenadeTemplate);
             gun.CanAuto = gun.CanSemi = false;
             break;
         default:
@@ -89,10 +138,24 @@ void Tune(kx_Gun& gun, GunType type) {
 
 void RegisterWeaponTemplates(engine::World& world) {
     world.resources().RegisterTemplate(std::string(kBulletTemplate), BuildBullet);
+    world.resources().RegisterTemplate(std::string(kHandGrenadeTemplate), BuildHandGrenade);
     for (std::string_view pool : kImpactPools) {
         world.resources().RegisterTemplate(engine::Str(kImpactTemplatePrefix, pool),
                                            [pool](engine::World& w) { return BuildImpact(w, pool); });
     }
+}
+
+void BuildWeaponPickUps(engine::World& world) {
+    if (kx_GameData* data = kx_GameData::Instance()) {
+        for (std::size_t id = 0; id < data->AllWeapons.size(); ++id) {
+            const std::string name = data->AllWeapons[id].PickUpPrefab;
+            if (name.empty()) continue;
+            const int gunId = static_cast<int>(id);
+            world.resources().RegisterTemplate(
+                name, [name, gunId](engine::World& w) { return BuildWeaponPickUp(w, name, gunId); });
+        }
+    }
+    world.CreateGameObject(std::string(kPickUpManagerObjectName))->AddComponent<kx_GunPickUpManager>();
 }
 
 void BuildObjectPool(engine::World& world) {
@@ -105,11 +168,13 @@ void BuildObjectPool(engine::World& world) {
     }
 }
 
-void BuildFirstPersonWeapons(engine::World& world, engine::Transform* camera) {
+kx_GunManager* BuildFirstPersonWeapons(engine::World& world, engine::Transform* camera) {
     engine::GameObject* holder = world.CreateGameObject(std::string(kWeaponHolderName));
     holder->transform()->SetParent(camera, false);
+    holder->AddComponent<engine::AudioSource>()->SetPlayOnAwake(false);
     kx_GameData* data = kx_GameData::Instance();
-    if (!data) return;
+    if (!data) return nullptr;
+    std::vector<engine::Ref<kx_Gun>> guns;
     // One preset for every gun: its run-time state lives on the preset, so a shot restarts the shake.
     auto fireShake =
         world.resources().Load<Zarn::Core::Motion::ShakerPresent>(Zarn::Core::Motion::kFireShakePreset);
@@ -128,8 +193,19 @@ void BuildFirstPersonWeapons(engine::World& world, engine::Transform* camera) {
         gun->GunID = static_cast<int>(id);
         gun->muzzlePoint.Reset(muzzle->transform());
         gun->shakerPresent = fireShake;
+        gun->AimSmooth = kAimSpeed;
         Tune(*gun, info.Type);
+        guns.emplace_back(gun);
     }
+    // The slot manager wakes after every weapon exists, so it builds its loadout from all of them.
+    auto* manager = holder->AddComponent<kx_GunManager>();
+    manager->AllGuns = std::move(guns);
+    engine::Resources& resources = world.resources();
+    manager->m_AssaultClass = resources.Load<kx_PlayerClassLoadout>(kAssaultLoadout);
+    manager->m_ReconClass = resources.Load<kx_PlayerClassLoadout>(kReconLoadout);
+    manager->m_SupportClass = resources.Load<kx_PlayerClassLoadout>(kSupportLoadout);
+    manager->m_EngineerClass = resources.Load<kx_PlayerClassLoadout>(kEngineerLoadout);
+    return manager;
 }
 
 }  // namespace Zarn::Content

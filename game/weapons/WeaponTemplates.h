@@ -8,6 +8,7 @@ namespace engine {
 class Transform;
 class World;
 }  // namespace engine
+class kx_GunManager;
 
 namespace Zarn::Content {
 
@@ -15,6 +16,8 @@ inline constexpr std::string_view kBulletTemplate = "Bullet";
 inline constexpr std::string_view kObjectPoolingObjectName = "Object Pooling";
 inline constexpr std::string_view kWeaponHolderName = "Weapons";
 inline constexpr std::string_view kMuzzleName = "Muzzle";
+inline constexpr std::string_view kHandGrenadeTemplate = "HandGrenade";
+inline constexpr std::string_view kPickUpManagerObjectName = "Pick Up Manager";
 // Bullets in flight across every shooter of a peer; the ring takes back the oldest beyond this.
 inline constexpr int kBulletPoolSize = 120;
 inline constexpr int kImpactPoolSize = 20;
@@ -22,10 +25,13 @@ inline constexpr int kBloodPoolSize = 30;
 
 // Registers "Bullet" and one effect template per impact pool.
 void RegisterWeaponTemplates(engine::World& world);
+// The pick-up template of every configured weapon (its PickUpPrefab name) and the scene's pick-up
+// manager; called by the match scene recipe, once the configuration is loaded.
+void BuildWeaponPickUps(engine::World& world);
 // The scene's object pool with the bullet and impact pools; called by the match scene recipe.
 void BuildObjectPool(engine::World& world);
-// One inactive weapon object per configured weapon, under a "Weapons" holder below `camera`; the
-// weapon-slot manager chooses which is active.
-void BuildFirstPersonWeapons(engine::World& world, engine::Transform* camera);
+// One inactive weapon object per configured weapon, under a "Weapons" holder below `camera`, and the
+// weapon slot manager on the holder, which chooses which is active; null without a configuration.
+kx_GunManager* BuildFirstPersonWeapons(engine::World& world, engine::Transform* camera);
 
 }  // namespace Zarn::Content

@@ -4,6 +4,8 @@
 #include "game/core/SceneInstance.h"
 #include "game/core/kx_Behaviour.h"
 
+class kx_Gun;
+
 class kx_CrosshairBase : public Zarn::Internal::kx_Behaviour {
 public:
     // The crosshair of the current world's scene (inactive included), kept until it is destroyed.
@@ -14,6 +16,8 @@ public:
     void SetBlock(bool block) { block_ = block; }
 
     virtual void Show(bool show) = 0;
+    // The weapon just drawn, whose type decides the crosshair's look.
+    virtual void SetupCrosshairForWeapon(kx_Gun* /*gun*/) {}
     // Told of every bullet the local weapon fires, and of the aim state each frame.
     virtual void OnFire() {}
     virtual void OnAim(bool /*aiming*/) {}

@@ -21,6 +21,7 @@
 #include "game/player/kx_FirstPersonControllerBase.h"
 #include "game/player/kx_PlayerNetwork.h"
 #include "game/player/kx_PlayerReferences.h"
+#include "game/player/kx_PlayerSettings.h"
 #include "game/settings/GameInput.h"
 #include "game/settings/kx_TouchHelper.h"
 #include "game/weapons/kx_CrosshairBase.h"
@@ -50,25 +51,60 @@ std::uint32_t PlacementMask() {
 
 void kx_Gun::Awake() {
     kx_GunBase::Awake();
+    Initialized();
 }
 
+// Drawing: the weapon fires only once its take-in has completed.
 void kx_Gun::OnEnable() {
-    kx_GunBase::OnEnable();
-    Initialized();
     kx_TouchHelper::OnFireClick().Add(this, &kx_Gun::OnTouchFireClick);
     kx_TouchHelper::OnReload().Add(this, &kx_Gun::OnTouchReload);
+    if (!initialized_) return;
+    kx_GunBase::OnEnable();
+    PlayOnWeaponAudio(TakeSound);
+    sprintFirePending_ = false;
+    fireEnabled_ = false;
+    UpdateUI();
+    kx_WeaponAnimationBase* animation = weaponAnimation();
+    const float takeIn = animation ? animation->PlayTakeIn() : 0.0f;
+    if (takeIn > 0.0f)
+        StartCoroutine(TakeIn(takeIn));
+    else
+        OnTakeInComplete();
+    EventHub::AmmoPickedUp().Add(this, &kx_Gun::OnAmmoPickedUp);
     EventHub::RoundFinished().Add(this, &kx_Gun::OnRoundFinished);
+    if (kx_CrosshairBase* crosshair = kx_CrosshairBase::Instance()) crosshair->SetupCrosshairForWeapon(this);
+    if (kx_EquippedWeaponUIBase* hud = kx_EquippedWeaponUIBase::Instance()) hud->SetFireType(GetFireType());
+    if (kx_PlayerReferences* references = playerReferences()) {
+        if (auto* settings = dynamic_cast<kx_PlayerSettings*>(references->playerSettings.Get())) {
+            CollectRenders();
+            std::vector<engine::Renderer*> renders;
+            for (const auto& r : weaponRenders_)
+                if (r) renders.push_back(r.Get());
+            settings->DoSpawnWeaponRenderEffect(renders);
+        }
+    }
+    ShowAmmoLauncher(true);
 }
 
 void kx_Gun::OnDisable() {
     kx_TouchHelper::OnFireClick().Remove(this, &kx_Gun::OnTouchFireClick);
     kx_TouchHelper::OnReload().Remove(this, &kx_Gun::OnTouchReload);
+    EventHub::AmmoPickedUp().Remove(this, &kx_Gun::OnAmmoPickedUp);
     EventHub::RoundFinished().Remove(this, &kx_Gun::OnRoundFinished);
-    // The engine stops this weapon's sequences with it: a cut-off burst or sprint shot never completes.
+    // The engine stops this weapon's sequences with it: a cut-off burst, sprint shot or reload never
+    // completes; an interrupted reload is finished at the next draw without paying again.
+    if (isReloading) {
+        reloadInterrupted_ = true;
+        isReloading = false;
+    }
     isFiring = false;
     isAiming = false;
+    lastAimState_ = false;
+    knifeAttacking_ = false;
+    throwing_ = false;
     bursting_ = false;
     sprintFirePending_ = false;
+    ResetDefaultMuzzlePoint();
     kx_GunBase::OnDisable();
 }
 
@@ -89,12 +125,21 @@ void kx_Gun::Initialized() {
     baseSpreadMinMax_ = spreadMinMax;
     if (kx_GameData* data = kx_GameData::Instance()) ammoType_ = data->AmmoType;
     if (kx_CrosshairBase* crosshair = kx_CrosshairBase::Instance()) crosshair->SetBlock(false);
+    Setup(false);
+    if (kx_CustomGunBase* custom = customWeapon.Get()) custom->Initialitate(this);
+    initialized_ = true;
+}
 
+void kx_Gun::Setup(bool keepReserve) {
     SetbulletsLeft(BulletsPerMagazine());
-    remainingClips_ =
-        ammoType_ == AmmunitionType::Clips ? numberOfClips : numberOfClips * BulletsPerMagazine();
+    if (ammoType_ == AmmunitionType::Clips)
+        remainingClips_ = numberOfClips;
+    else if (!keepReserve)
+        remainingClips_ = numberOfClips * BulletsPerMagazine();
     const GunType type = WeaponType();
     if (type != GunType::Shotgun && type != GunType::Sniper) reloadPer = ReloadPer::Magazine;
+    defaultPosition_ = transform()->localPosition();
+    defaultRotation_ = transform()->localRotation();
     aimEnabled_ = true;
     // A mode the weapon may not use moves to one it may; with no alternative it stays.
     if (type == GunType::Machinegun && !CanAuto) {
@@ -113,7 +158,6 @@ void kx_Gun::Initialized() {
         else if (CanSingle)
             currentFireMode_ = GunType::Pistol;
     }
-    initialized_ = true;
 }
 
 kx_PlayerReferences* kx_Gun::playerReferences() {
@@ -188,6 +232,9 @@ void kx_Gun::OnUpdate() {
     if (!updateEnabled_) return;
     FireInputUpdate();
     UpdateFiringFlag();
+    UpdateAimPose();
+    UpdateWeaponState();
+    UpdateSpread();
 }
 
 void kx_Gun::FireInputUpdate() {
@@ -299,7 +346,13 @@ void kx_Gun::FireWeapon(bool automatic) {
         case GunType::Burst:
             if (!bursting_) StartCoroutine(BurstSequence());
             break;
-        // Throws and knife attacks belong to the throw and melee logic; launchers fire custom shells.
+        case GunType::Knife:
+            KnifeAttack(false);
+            break;
+        case GunType::Grenade:
+            GrenadeThrow(false);
+            break;
+        // Launchers fire through their custom weapon.
         default:
             break;
     }
@@ -584,10 +637,4 @@ void kx_Gun::SetFireAudioClip(std::shared_ptr<engine::AudioClip> clip) {
         originalFireSoundKept_ = true;
     }
     FireSound = clip ? std::move(clip) : originalFireSound_;
-}
-
-void kx_Gun::Reload(float /*delay*/) {}
-
-bool kx_Gun::CanReload() {
-    return false;
 }

@@ -1,6 +1,7 @@
 // kx_Gun: the local player's first-person weapon: fire input, fire modes, shots and pooled bullets.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ class GameObject;
 class ParticleSystem;
 class Transform;
 }  // namespace engine
+namespace engine {
+class Renderer;
+}
 class kx_CustomGunBase;
 class kx_GunManagerBase;
 class kx_PlayerReferences;
@@ -90,6 +94,10 @@ public:
     // The shot record refilled for every bullet; each bullet keeps its own copy.
     ShotParams BulletSettings;
     PlayerFPState FPState = PlayerFPState::Idle;
+    // Shown while the weapon is drawn and while a grenade reloads (the round in a launcher's tube).
+    std::vector<engine::Ref<engine::GameObject>> OnAmmoLauncher;
+    // Told when SetWeaponRendersActive shows or hides the weapon.
+    std::function<void(bool)> onWeaponRendersActive;
 
     // ---- lifecycle ----
     void Awake() override;
@@ -97,8 +105,11 @@ public:
     void OnDisable() override;
     void OnUpdate() override;
 
-    // One-time set-up (references, magazine, fire-mode correction); runs on the first enable.
+    // One-time set-up (references, magazine and reserve, fire-mode correction); runs when the
+    // weapon first wakes, and the slot manager calls it for every equipped weapon.
     void Initialized();
+    // Magazine full again; the reserve back to its start unless keepReserve (under Bullets).
+    void Setup(bool keepReserve);
 
     // ---- fire ----
     FireType GetFireType() override;
@@ -122,11 +133,52 @@ public:
     void OverrideMuzzlePoint(engine::Transform* muzzle);
     void ResetDefaultMuzzlePoint();
 
-    // The reload sequence; the ammunition logic drives it. Here: refused while one runs.
+    // ---- ammunition, reload, aiming (kx_GunAmmunition.cpp) ----
+    // Starts the reload sequence after `delay` seconds; ignored while reloading or put away.
     virtual void Reload(float delay);
+    // The magazine is not full, the reserve is not empty, the player is not running and no reload runs.
     virtual bool CanReload();
-    bool CanAiming() const { return aimEnabled_; }
+    void CheckBullets(float delay);
+    void FillMagazine();
+    // One shell of a split reload.
+    void AddBullet(int count);
+    void FinishReload();
+    void PlayReloadAudio(int phase);
+    // The reload length the body animation plays over.
+    float GetReloadTime();
+    // The ammunition-pick-up answer: forGunID -1 means any weapon. False when the pick-up does not fit.
+    bool OnPickUpAmmo(int bullets, int projectiles, int forGunID);
+    void SetInifinityAmmo(bool infinity);
+    // Puts the weapon away before a switch; returns the take-out animation's length.
+    float DisableWeapon(bool keepSequences);
+    void SetToAim();
+    void SetWeaponRendersActive(bool active);
+    bool CanBeTaken() const;
+    bool IsOutOfAmmo() const;
+    int GetCompactClips() const;
+    bool CanAiming();
     void SetCanAiming(bool enabled) { aimEnabled_ = enabled; }
+    void UpdateUI();
+    engine::Vec3 GetDefaultPosition() const { return defaultPosition_; }
+    AmmunitionType ammoType() const { return ammoType_; }
+    bool reloadInterrupted() const { return reloadInterrupted_; }
+    bool IsInitialized() const { return initialized_; }
+
+    // ---- knife and grenade (kx_GunMelee.cpp) ----
+    bool ThrowByAnimation = false;
+    // One knife strike; returns the attack animation's length (0 without one).
+    float KnifeAttack(bool quick);
+    // The quick-knife key: one strike, then `done` and the knife is put away.
+    void QuickMelee(std::function<void()> done);
+    // fastFire is the quick-grenade key's throw.
+    void GrenadeThrow(bool fastFire);
+    // The release of a grenade (an animation event calls it with useDelay false).
+    void StartThrowGrenade(bool fastFire, bool useDelay);
+    // The quick-grenade key: one throw, a reserve grenade into the hand once it has left, then `done`.
+    void FastGrenadeFire(std::function<void()> done);
+    bool knifeAttacking() const { return knifeAttacking_; }
+    bool throwing() const { return throwing_; }
+    engine::GameObject* lastGrenade() const { return lastGrenade_.Get(); }
     void SetCanFire(bool enabled) { fireEnabled_ = enabled; }
     bool fireEnabled() const { return fireEnabled_; }
 
@@ -173,6 +225,25 @@ public:
 
 private:
     void OnRoundFinished();
+    bool OnAmmoPickedUp(int bullets, int projectiles, int forGunID) {
+        return OnPickUpAmmo(bullets, projectiles, forGunID);
+    }
+    void OnTakeInComplete();
+    engine::Coroutine ReloadSequence(float delay);
+    engine::Coroutine ReloadSounds();
+    engine::Coroutine TakeIn(float delay);
+    void PlayOnWeaponAudio(const std::shared_ptr<engine::AudioClip>& clip);
+    void SetHeadReload(int value);
+    void ShowAmmoLauncher(bool show);
+    void CollectRenders();
+    void UpdateAimPose();
+    void UpdateWeaponState();
+    void UpdateSpread();
+    bool IsCrouching();
+    engine::Coroutine KnifeAttackFlags();
+    engine::Coroutine QuickMeleeSequence(std::function<void()> done);
+    engine::Coroutine ThrowGrenade(bool fastFire, bool useDelay);
+    engine::Coroutine FastGrenadeSequence(std::function<void()> done);
     void FireInputUpdate();
     void UpdateFiringFlag();
     bool IsGameStarted();
@@ -220,4 +291,14 @@ private:
     engine::Ref<kx_PlayerReferences> playerReferences_;
     engine::Ref<kx_WeaponAnimationBase> weaponAnimation_;
     engine::Ref<kx_GunManagerBase> gunManager_;
+    bool reloadInterrupted_ = false;
+    engine::Vec3 defaultPosition_;
+    engine::Quat defaultRotation_ = engine::Quat::Identity();
+    engine::CoroutineHandle reloadSequence_;
+    std::vector<engine::Ref<engine::Renderer>> weaponRenders_;
+    bool rendersCollected_ = false;
+    bool knifeAttacking_ = false;
+    bool throwing_ = false;
+    bool grenadeReleased_ = false;
+    engine::Ref<engine::GameObject> lastGrenade_;
 };

@@ -1,6 +1,7 @@
 // kx_GunManagerBase: the contract of a character's weapon slot manager that the character's other parts read.
 #pragma once
 
+#include "engine/Math.h"
 #include "game/core/kx_Behaviour.h"
 
 namespace engine {
@@ -23,6 +24,14 @@ public:
     virtual void PlaySwitchFireSound() {}
     // The hands and camera rig animator; null when there is none.
     virtual engine::Animator* HeadAnimator() { return nullptr; }
+    // Types 0 to 2 set the head animator's reload stage, 3 plays the shell insert; the time is unused.
+    virtual void HeadAnimation(int /*type*/, float /*time*/) {}
+    // The weight of the weapon in hand, 0 without one.
+    virtual float CurrentWeaponWeight() { return 0.0f; }
+    // Drops the weapon in hand as a pick-up at `position` (the death road).
+    virtual void ThrowCurrent(bool /*autoDestroy*/, const engine::Vec3& /*position*/) {}
+    // Back to the weapon in use before a quick action (or after the last grenade is thrown).
+    virtual void OnReturnWeapon() {}
 
 private:
     bool isGameStarted_ = false;

@@ -15,4 +15,11 @@ public:
     virtual float PlayFire(WeaponAnimationFlags flags) = 0;
     virtual void CancelAnimation(WeaponAnimationType type) = 0;
     virtual float GetAnimationDuration(WeaponAnimationType type, const std::vector<float>& data = {}) = 0;
+    // Each returns the length of what it started; a weapon without those clips answers 0.
+    virtual float PlayTakeIn() { return 0.0f; }
+    virtual float PlayTakeOut() { return 0.0f; }
+    // A split reload (SplitReload with the shell count in data) inserts the shells and finishes the
+    // reload through the weapon itself.
+    virtual void PlayReload(float /*time*/, const std::vector<float>& /*data*/,
+                            WeaponAnimationFlags /*flags*/) {}
 };

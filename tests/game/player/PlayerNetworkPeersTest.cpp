@@ -119,6 +119,8 @@ constexpr const char* kTemplate = "Realistic_Player1";
 engine::GameObject* BuildCharacterWithFakes(engine::World& w) {
     engine::GameObject* root = Zarn::Content::BuildHumanCharacter(w);
     auto* refs = root->GetComponent<kx_PlayerReferences>();
+    // The stand-in slot manager replaces the real one, whose drawn weapon would report its own state.
+    if (kx_GunManagerBase* real = refs->gunManager.Get()) real->gameObject()->SetActive(false);
     refs->playerAnimations.Reset(root->AddComponent<FakeBody>());
     refs->gunManager.Reset(root->AddComponent<FakeGunManager>());
     refs->firstPersonController.Reset(root->AddComponent<FakeController>());

@@ -163,6 +163,7 @@ TEST_F(PlayerSettingsOffline, TheSpawnFlashTintsColouredMaterialsAndRestoresThem
     ASSERT_NE(character, nullptr);
     auto* settings = character->GetComponent<kx_PlayerSettings>();
     EXPECT_TRUE(settings->isSpawnFlashRunning());
+    Step();  // the weapon in hand is drawn and hands over its own renderers first
 
     auto tinted = std::make_shared<engine::Shader>(
         "Tinted", std::vector<engine::ShaderProperty>{{"_Color", engine::ShaderPropertyType::Color}});
