@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "game/bots/kx_AICoverPointBase.h"
 
 namespace engine {
 class Transform;
@@ -13,10 +13,10 @@ class Transform;
 
 // Registers itself with the scene's cover registry when it wakes. Its position is read once on first
 // use: cover points are level data and do not move.
-class kx_AICoverPoint : public engine::Behaviour {
+// Crouch (editor data) is on the base: a bot that reaches this cover crouches.
+class kx_AICoverPoint : public kx_AICoverPointBase {
 public:
     // Editor data.
-    bool Crouch = false;
     std::vector<engine::Ref<kx_AICoverPoint>> NeighbordPoints;
 
     // Game time this cover was last handed out; 0 means "at the start of the scene", so every cover
@@ -25,7 +25,7 @@ public:
 
     void Awake() override;
 
-    engine::Vec3 Position();
+    engine::Vec3 Position() override;
     engine::Transform* ThisTransform();
 
     bool HasNeighbords() const;

@@ -49,7 +49,7 @@ void kx_AICovertPointManager::OnDestroy() {
 }
 
 kx_AICoverPoint* kx_AICovertPointManager::Nearest(engine::Transform* origin, float limit,
-                                                  const kx_AICoverPoint* excluded) {
+                                                  const kx_AICoverPointBase* excluded) {
     if (!origin) return nullptr;
     const engine::Vec3 from = origin->position();
     kx_AICoverPoint* best = nullptr;
@@ -74,7 +74,7 @@ kx_AICoverPoint* kx_AICovertPointManager::GetCloseCover(engine::Transform* origi
 }
 
 kx_AICoverPoint* kx_AICovertPointManager::GetCloseCover(engine::Transform* origin,
-                                                        const kx_AICoverPoint* excluded) {
+                                                        kx_AICoverPointBase* excluded) {
     return CheckCoverUsage(Nearest(origin, MaxDistance, excluded));
 }
 
