@@ -14,6 +14,7 @@
 #include "engine/physics/Physics.h"
 #include "game/bots/kx_AICoverPoint.h"
 #include "game/bots/kx_AICovertPointManager.h"
+#include "game/bots/kx_AIMananger.h"
 #include "game/core/MapLayout.h"
 #include "game/core/kx_GameManager.h"
 #include "game/core/kx_NetSession.h"
@@ -116,6 +117,9 @@ void BuildMatchScene(engine::World& world, const MapLayout& map) {
     engine::GameObject* game = world.CreateGameObject(std::string(kGameManagerObjectName));
     game->AddComponent<net::NetworkView>()->SetViewID(kGameManagerViewID);
     game->AddComponent<kx_GameManager>();
+    engine::GameObject* bots = world.CreateGameObject(std::string(kBotManagerObjectName));
+    bots->AddComponent<net::NetworkView>()->SetViewID(kAIManangerViewID);
+    bots->AddComponent<kx_AIMananger>();
 
     // After the match manager: entering the scene resets the counters and places the player in a
     // team through it, and the round clock with its start countdown sets its match state.
