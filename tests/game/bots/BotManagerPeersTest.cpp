@@ -79,6 +79,28 @@ TEST(BotManagerPeers, TheMasterFillsAFiveSeatTeamModeWithTwoBotsPerTeamOnEveryPe
             << r.Name << " is in the other peer's registry";
 }
 
+TEST(BotManagerPeers, AOneTeamModeSeatsEveryBotInTheFirstListAsTeamAll) {
+    ManagedBotPeers peers(1);
+    ASSERT_TRUE(peers.Start(1, {.mode = GameMode::FFA}));
+    ASSERT_TRUE(peers.StepUntil([&] { return peers.Bots(0)->BotsStatisticsCount() == 5; }));
+    kx_AIMananger* bots = peers.Bots(0);
+    EXPECT_EQ(bots->BotsInTeam(Team::All), 5);
+    EXPECT_EQ(bots->team1Slots.size(), 5u);
+    EXPECT_TRUE(bots->team2Slots.empty());
+}
+
+TEST(BotManagerPeers, BotsBeyondTheSpawnPointsStillSpawnAtAPointNeverAtTheOrigin) {
+    ManagedBotPeers peers(1);
+    // Ten seats per team against four points per team and twelve on the whole map.
+    ASSERT_TRUE(peers.Start(1, {.maxPlayers = 20}));
+    ASSERT_TRUE(peers.StepUntil([&] { return peers.Bots(0)->BotsStatisticsCount() == 20; }));
+    for (RecordingBot* bot : peers.BotObjects(0)) {
+        const engine::Vec3 at = bot->transform()->position();
+        EXPECT_GT(engine::Vec3::Distance(at, engine::Vec3::Zero()), 5.0f) << bot->AIName();
+    }
+    EXPECT_EQ(peers.BotObjects(0).size(), 20u);
+}
+
 TEST(BotManagerPeers, WithoutBotsInTheRoomNoBotSpawns) {
     ManagedBotPeers peers(2);
     ASSERT_TRUE(peers.Start(2, {.withBots = false}));
