@@ -102,12 +102,23 @@ TEST(BotManagerPeers, BotsBeyondTheSpawnPointsStillSpawnAtAPointNeverAtTheOrigin
 }
 
 TEST(BotManagerPeers, WithoutBotsInTheRoomNoBotSpawns) {
-    ManagedBotPeers peers(2);
+    ManagedBotPeers peers(3);
     ASSERT_TRUE(peers.Start(2, {.withBots = false}));
     peers.Step(200);
     EXPECT_EQ(peers.Bots(0)->BotsStatisticsCount(), 0);
     EXPECT_TRUE(peers.BotObjects(1).empty());
     EXPECT_EQ(peers.Bots(0)->team1Slots.size(), 2u) << "the seats exist all the same";
+    peers.In(
+        1, [&] { PlayerPropertyExtensions::SetTeam(peers.Harness().Client(1).LocalPlayer(), Team::Team2); });
+    peers.Step(20);
+    for (const Seat& seat : peers.Bots(0)->team2Slots)
+        EXPECT_TRUE(seat.IsFree()) << "a team choice takes no seat";
+
+    // A late joiner still hears from the master: an empty list of records.
+    ASSERT_TRUE(peers.Join(2));
+    ASSERT_TRUE(peers.StepUntil([&] { return peers.Bots(2)->HasMasterInfo(); }));
+    EXPECT_EQ(peers.Bots(2)->BotsStatisticsCount(), 0);
+    EXPECT_EQ(peers.Bots(2)->team2Slots, peers.Bots(0)->team2Slots);
 }
 
 TEST(BotManagerPeers, KillsAndDeathsReachEveryPeerAndScoreNeverGoesBelowZero) {
