@@ -6,6 +6,7 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/World.h"
+#include "game/bots/BotCharacter.h"
 #include "game/core/MatchScene.h"
 #include "game/player/HumanCharacter.h"
 #include "game/weapons/WeaponTemplates.h"
@@ -17,6 +18,9 @@ void RegisterAll(engine::World& world) {
         world.SetLayerName(kPlayerLayer, std::string(kPlayerLayerName));
     for (std::string_view name : kHumanCharacterTemplates) {
         world.resources().RegisterTemplate(std::string(name), BuildHumanCharacter);
+    }
+    for (std::string_view name : kBotCharacterTemplates) {
+        world.resources().RegisterTemplate(std::string(name), BuildBotCharacter);
     }
     RegisterWeaponTemplates(world);
     for (std::string_view map : kMapScenes) {

@@ -37,19 +37,9 @@ constexpr float kAimHeight = 1.3f;
 constexpr float kWeaponCameraDepth = 1.0f;  // drawn over the player camera
 constexpr std::string_view kCameraMotionSettingsAsset = "CameraMotionSettings";
 
-engine::GameObject* Child(engine::World& world, std::string_view name, engine::Transform* parent,
-                          const engine::Vec3& localPosition = engine::Vec3::Zero()) {
-    engine::GameObject* object = world.CreateGameObject(std::string(name));
-    object->transform()->SetParent(parent, false);
-    object->transform()->SetLocalPosition(localPosition);
-    return object;
-}
-
-// A placeholder for the ragdoll's body part colliders: triggers, so the character's own mover never
-// stands on them, while shots (which hit triggers) find them.
 template <class C>
 C* HitBox(engine::World& world, std::string_view name, engine::Transform* parent, const engine::Vec3& at) {
-    engine::GameObject* part = Child(world, name, parent, at);
+    engine::GameObject* part = CreateChild(world, name, parent, at);
     part->SetLayer(kPlayerLayer);
     part->SetTag(std::string(kBodyPartTag));
     C* collider = part->AddComponent<C>();
@@ -58,40 +48,16 @@ C* HitBox(engine::World& world, std::string_view name, engine::Transform* parent
 }
 }  // namespace
 
-engine::GameObject* BuildHumanCharacter(engine::World& world) {
-    engine::GameObject* root = world.CreateGameObject(std::string(kCharacterName));
-    engine::Transform* t = root->transform();
-    auto* view = root->AddComponent<net::NetworkView>();
-    auto* mover = root->AddComponent<engine::CharacterController>();
-    mover->SetHeight(kHeight);
-    mover->SetRadius(kRadius);
-    mover->SetCenter(engine::Vec3(0.0f, kHeight * 0.5f, 0.0f));
+engine::GameObject* CreateChild(engine::World& world, std::string_view name, engine::Transform* parent,
+                                const engine::Vec3& localPosition) {
+    engine::GameObject* object = world.CreateGameObject(std::string(name));
+    object->transform()->SetParent(parent, false);
+    object->transform()->SetLocalPosition(localPosition);
+    return object;
+}
 
-    engine::GameObject* local = Child(world, kLocalObjectsName, t);
-    // The look pitches the head root; the camera motion and the shaker each turn a pivot of their own
-    // below it, so the three rotations compose instead of overwriting each other.
-    engine::GameObject* headRoot = Child(world, kHeadRootName, local->transform(), {0.0f, kEyeHeight, 0.0f});
-    engine::GameObject* motionPivot = Child(world, kCameraMotionName, headRoot->transform());
-    auto* cameraMotion = motionPivot->AddComponent<kx_CameraMotion>();
-    cameraMotion->motionSettings =
-        world.resources().Load<kx_CameraMotionSettings>(kCameraMotionSettingsAsset);
-    engine::GameObject* shakePivot = Child(world, kCameraShakerName, motionPivot->transform());
-    auto* cameraShaker = shakePivot->AddComponent<kx_CameraShaker>();
-    engine::GameObject* playerCamera = Child(world, kPlayerCameraName, shakePivot->transform());
-    auto* camera = playerCamera->AddComponent<engine::Camera>();
-    playerCamera->AddComponent<kx_CameraIdentity>();
-    auto* weaponCamera =
-        Child(world, kWeaponCameraName, playerCamera->transform())->AddComponent<engine::Camera>();
-    weaponCamera->SetDepth(kWeaponCameraDepth);
-    kx_GunManager* gunManager = BuildFirstPersonWeapons(world, playerCamera->transform());
-
-    engine::GameObject* remote = Child(world, kRemoteObjectsName, t);
-    engine::GameObject* aim = Child(world, kAimPositionName, t, {0.0f, kAimHeight, 0.0f});
-    // Turned toward the owner's look point on the other peers.
-    engine::GameObject* headTarget =
-        Child(world, kHeadTargetName, remote->transform(), {0.0f, kEyeHeight, 0.0f});
-
-    engine::Transform* hitBoxes = Child(world, kHitBoxesName, t)->transform();
+engine::Transform* BuildHitBoxes(engine::World& world, engine::Transform* parent) {
+    engine::Transform* hitBoxes = CreateChild(world, kHitBoxesName, parent)->transform();
     HitBox<engine::SphereCollider>(world, "Head", hitBoxes, {0.0f, 1.65f, 0.0f})->SetRadius(0.15f);
     HitBox<engine::BoxCollider>(world, "Spine", hitBoxes, {0.0f, 1.2f, 0.0f})->SetSize({0.45f, 0.6f, 0.3f});
     HitBox<engine::BoxCollider>(world, "LeftUpperLeg", hitBoxes, {-0.12f, 0.65f, 0.0f})
@@ -102,6 +68,56 @@ engine::GameObject* BuildHumanCharacter(engine::World& world) {
         ->SetSize({0.15f, 0.4f, 0.15f});
     HitBox<engine::BoxCollider>(world, "RightLowerLeg", hitBoxes, {0.12f, 0.2f, 0.0f})
         ->SetSize({0.15f, 0.4f, 0.15f});
+    return hitBoxes;
+}
+
+void RegisterHitBoxes(kx_HitBoxManager& manager, engine::Transform* hitBoxes) {
+    for (int i = 0; i < hitBoxes->childCount(); ++i) {
+        engine::GameObject* part = hitBoxes->GetChild(i)->gameObject();
+        for (int b = 0; b < static_cast<int>(engine::HumanBodyBones::LastBone); ++b) {
+            const auto bone = static_cast<engine::HumanBodyBones>(b);
+            if (part->name() == engine::HumanBodyBonesName(bone)) {
+                manager.AddHitBox(bone, part->GetComponent<engine::Collider>());
+            }
+        }
+    }
+}
+
+engine::GameObject* BuildHumanCharacter(engine::World& world) {
+    engine::GameObject* root = world.CreateGameObject(std::string(kCharacterName));
+    engine::Transform* t = root->transform();
+    auto* view = root->AddComponent<net::NetworkView>();
+    auto* mover = root->AddComponent<engine::CharacterController>();
+    mover->SetHeight(kHeight);
+    mover->SetRadius(kRadius);
+    mover->SetCenter(engine::Vec3(0.0f, kHeight * 0.5f, 0.0f));
+
+    engine::GameObject* local = CreateChild(world, kLocalObjectsName, t);
+    // The look pitches the head root; the camera motion and the shaker each turn a pivot of their own
+    // below it, so the three rotations compose instead of overwriting each other.
+    engine::GameObject* headRoot =
+        CreateChild(world, kHeadRootName, local->transform(), {0.0f, kEyeHeight, 0.0f});
+    engine::GameObject* motionPivot = CreateChild(world, kCameraMotionName, headRoot->transform());
+    auto* cameraMotion = motionPivot->AddComponent<kx_CameraMotion>();
+    cameraMotion->motionSettings =
+        world.resources().Load<kx_CameraMotionSettings>(kCameraMotionSettingsAsset);
+    engine::GameObject* shakePivot = CreateChild(world, kCameraShakerName, motionPivot->transform());
+    auto* cameraShaker = shakePivot->AddComponent<kx_CameraShaker>();
+    engine::GameObject* playerCamera = CreateChild(world, kPlayerCameraName, shakePivot->transform());
+    auto* camera = playerCamera->AddComponent<engine::Camera>();
+    playerCamera->AddComponent<kx_CameraIdentity>();
+    auto* weaponCamera =
+        CreateChild(world, kWeaponCameraName, playerCamera->transform())->AddComponent<engine::Camera>();
+    weaponCamera->SetDepth(kWeaponCameraDepth);
+    kx_GunManager* gunManager = BuildFirstPersonWeapons(world, playerCamera->transform());
+
+    engine::GameObject* remote = CreateChild(world, kRemoteObjectsName, t);
+    engine::GameObject* aim = CreateChild(world, kAimPositionName, t, {0.0f, kAimHeight, 0.0f});
+    // Turned toward the owner's look point on the other peers.
+    engine::GameObject* headTarget =
+        CreateChild(world, kHeadTargetName, remote->transform(), {0.0f, kEyeHeight, 0.0f});
+
+    engine::Transform* hitBoxes = BuildHitBoxes(world, t);
 
     // The settings run first: they split the character into its local or remote form before the
     // rest wakes.
@@ -117,15 +133,7 @@ engine::GameObject* BuildHumanCharacter(engine::World& world) {
         world.resources().Load<Zarn::Core::Motion::ShakerPresent>(Zarn::Core::Motion::kHitShakePreset);
     auto* hitBoxManager = root->AddComponent<kx_HitBoxManager>();
     hitBoxManager->healthManager.Reset(health);
-    for (int i = 0; i < hitBoxes->childCount(); ++i) {
-        engine::GameObject* part = hitBoxes->GetChild(i)->gameObject();
-        for (int b = 0; b < static_cast<int>(engine::HumanBodyBones::LastBone); ++b) {
-            const auto bone = static_cast<engine::HumanBodyBones>(b);
-            if (part->name() == engine::HumanBodyBonesName(bone)) {
-                hitBoxManager->AddHitBox(bone, part->GetComponent<engine::Collider>());
-            }
-        }
-    }
+    RegisterHitBoxes(*hitBoxManager, hitBoxes);
 
     auto* network = root->AddComponent<kx_PlayerNetwork>();
     network->HeadTarget.Reset(headTarget->transform());

@@ -4,10 +4,14 @@
 #include <array>
 #include <string_view>
 
+#include "engine/Math.h"
+
 namespace engine {
 class GameObject;
+class Transform;
 class World;
 }  // namespace engine
+class kx_HitBoxManager;
 
 namespace Zarn::Content {
 
@@ -30,6 +34,16 @@ inline constexpr std::string_view kWeaponCameraName = "WeaponCamera";
 inline constexpr std::string_view kAimPositionName = "AimPosition";
 inline constexpr std::string_view kHeadTargetName = "HeadTarget";
 inline constexpr std::string_view kHitBoxesName = "HitBoxes";
+
+// A new object under `parent` at a local position; characters and bots build their trees with it.
+engine::GameObject* CreateChild(engine::World& world, std::string_view name, engine::Transform* parent,
+                                const engine::Vec3& localPosition = engine::Vec3::Zero());
+// The humanoid's trigger hit boxes (head, body, legs) under a new "HitBoxes" child of `parent`, on the
+// "Player" layer and tagged "BodyPart": triggers, so the character's own mover never stands on them,
+// while shots (which hit triggers) find them.
+engine::Transform* BuildHitBoxes(engine::World& world, engine::Transform* parent);
+// Registers every part under `hitBoxes` whose name is a humanoid bone with the manager, in build order.
+void RegisterHitBoxes(kx_HitBoxManager& manager, engine::Transform* hitBoxes);
 
 // The character root: a network view, the capsule mover, the references hub wired to what exists so
 // far, the character settings, its network synchronisation and voice hook, the first-person cameras,

@@ -13,6 +13,7 @@
 #include "engine/World.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/CharacterController.h"
+#include "game/bots/kx_AIManangerBase.h"
 #include "game/core/EventHub.h"
 #include "game/core/GameContext.h"
 #include "game/core/NetEventCodes.h"
@@ -537,6 +538,7 @@ void kx_PlayerHealthManager::Death(const Hit& hit) {
     }
     if (hit.cause == DamageCause::Bot) {
         SendKillFeedKill(hit.attackerName, gameObject()->name(), localTeam, hit.gunId, hit.headshot);
+        if (kx_AIManangerBase* bots = kx_AIManangerBase::Instance()) bots->SetBotKill(hit.attackerName);
     }
     Invoke(kDestroyEntityInvoke, kDestroyAfterDeathSeconds, [this] { DestroyEntity(); });
 }

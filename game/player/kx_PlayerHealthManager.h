@@ -131,6 +131,10 @@ public:
     float HealthBarFill() const { return healthBarFill_; }
     engine::Color HealthColor() const { return healthColor_; }
 
+    // Posts a weapon kill to every peer's kill feed (event 106); bots' deaths are posted the same way.
+    static void SendKillFeedKill(const std::string& killer, const std::string& killed, Team team, int gunId,
+                                 bool headshot);
+
     // ---- remote calls ----
     void SyncDamage(int damage, std::string attackerName, std::int32_t cause, engine::Vec3 sourcePosition,
                     bool headshot, std::int32_t gunId, const net::Player* sendingPlayer,
@@ -157,8 +161,6 @@ private:
     void RepetingDamageTick();
     void RefreshHud();
     void PlayHitSound(DamageCause cause);
-    void SendKillFeedKill(const std::string& killer, const std::string& killed, Team team, int gunId,
-                          bool headshot);
     void SendKillFeedHighlight(const std::string& name, const std::string& message, Team team);
     const kx_GunInfo* Weapon(int gunId) const;
     double NetworkTime() const;
