@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# End-to-end runs of the real programs: `zarn play` to the end of an offline round, and zarn-server on
-# loopback with two `zarn` processes that meet in one room and both spawn in its match scene.
-# Usage: zarn_e2e.sh offline|online ZARN ZARN_SERVER
+# End-to-end runs of the real programs: `zarn play` to the end of an offline round, zarn-server on
+# loopback with two `zarn` processes that meet in one room and both spawn in its match scene, and two
+# that pick their sides of a team deathmatch room on the HUD's join buttons.
+# Usage: zarn_e2e.sh offline|online|teams ZARN ZARN_SERVER
 # Every step is bounded by `timeout`, so a hang fails the test instead of blocking the run.
 set -uo pipefail
 
-case_name=${1:?offline or online}
+case_name=${1:?offline, online or teams}
 zarn=${2:?path of zarn}
 server=${3:?path of zarn-server}
 work=$(mktemp -d "${TMPDIR:-/tmp}/zarn-e2e.XXXXXX")
@@ -58,16 +59,21 @@ run_offline() {
     expect "$work/map.err" "^zarn: unknown map 'Atlantis' \(maps: Factory"
 }
 
-run_online() {
-    timeout 120 "$server" --port 0 --log-level info >"$work/server.out" 2>&1 &
+# Starts zarn-server on a free loopback port and sets `port`.
+port=
+start_server() {
+    timeout 240 "$server" --port 0 --log-level info >"$work/server.out" 2>&1 &
     server_pid=$!
-    local port=
     for _ in $(seq 1 200); do
         port=$(sed -nE 's#^zarn-server: listening on udp://127\.0\.0\.1:([0-9]+)$#\1#p' "$work/server.out")
         [[ -n $port ]] && break
         sleep 0.05
     done
     [[ -n $port ]] || fail "zarn-server did not report its port"
+}
+
+run_online() {
+    start_server
 
     # Nobody listens on port 1 of loopback: the run must end with a reason, not hang.
     timeout 60 "$zarn" join --server "127.0.0.1:1" --name Nobody --timeout 20 --home "$work/home-n" \
@@ -102,9 +108,40 @@ run_online() {
     expect "$work/server.out" "room 'duo' opened"
 }
 
+# A team deathmatch room leaves the team to each player: the host makes it through the lobby, the
+# joiner finds it by automatic matching, and both pick a side on the HUD's join buttons.
+run_teams() {
+    start_server
+    timeout 120 "$zarn" host --server "127.0.0.1:$port" --name Alice --room squads --mode TDM --time 300 \
+        --seconds 120 --timeout 90 --home "$work/home-a" >"$work/host.out" 2>"$work/host.err" &
+    local host_pid=$!
+    for _ in $(seq 1 600); do
+        grep -q "^zarn: in room 'squads'" "$work/host.out" && break
+        kill -0 "$host_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    expect "$work/host.out" "^zarn: in room 'squads' with 1 players"
+    timeout 90 "$zarn" join --server "127.0.0.1:$port" --name Bob --seconds 10 --timeout 60 \
+        --home "$work/home-b" >"$work/join.out" 2>"$work/join.err"
+    local join_code=$?
+    wait "$host_pid"
+    local host_code=$?
+    [[ $host_code -eq 0 ]] || fail "zarn host exited with $host_code"
+    [[ $join_code -eq 0 ]] || fail "zarn join exited with $join_code"
+
+    expect "$work/host.out" '^zarn: choosing a team on the HUD: HUD/Menus/Scoreboard/Team1/Join$'
+    expect "$work/host.out" "^zarn: Alice spawned as '.+' on Factory .*, team Team1$"
+    expect "$work/join.out" "^zarn: in room 'squads' with 2 players"
+    expect "$work/join.out" '^zarn: choosing a team on the HUD: HUD/Menus/Scoreboard/Team2/Join$'
+    expect "$work/join.out" "^zarn: Bob spawned as '.+' on Factory .*, team Team2$"
+    expect "$work/join.out" '^  mode: +TDM$'
+    expect "$work/host.out" 'Player connected: Bob'
+}
+
 case $case_name in
     offline) run_offline ;;
     online) run_online ;;
+    teams) run_teams ;;
     *) fail "unknown case '$case_name'" ;;
 esac
 echo "PASS: $case_name"
