@@ -179,6 +179,9 @@ void kx_UIReferences::JoinTeam(int team) {
         return;
     }
     const Team side = static_cast<Team>(team);
+    // Read before the join: the spawn it starts can mark the player joined at once, and the first
+    // join is no change of team.
+    const bool changing = kx_GameManager::Joined();
     // The automatic placement may be counting down beside the buttons; it would spawn the player a
     // second time, perhaps in the other team.
     if (kx_RoomSettings* settings = kx_RoomSettings::Instance()) settings->CancelInvoke(kAutoJoinInvokeName);
@@ -193,7 +196,7 @@ void kx_UIReferences::JoinTeam(int team) {
     CloseSpectatorUI();
     // With no pause menu to close, the tables and their join buttons go away here.
     ShowScoreboard(false);
-    if (kx_GameManager::Joined()) ++changeTeamCount_;
+    if (changing) ++changeTeamCount_;
     if (CanChangeTeamAfterJoin()) SetActiveChangeTeamButton(true);
 }
 

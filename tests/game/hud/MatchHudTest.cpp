@@ -14,6 +14,7 @@
 #include "game/core/PlayerPropertyExtensions.h"
 #include "game/hud/kx_CanvasGroupFader.h"
 #include "game/hud/kx_PlayerScoreboardBase.h"
+#include "game/match/kx_MatchTimeManagerBase.h"
 #include "game/player/kx_PlayerHealthManager.h"
 #include "game/weapons/DamageInfo.h"
 #include "tests/game/hud/HudMatchFixture.h"
@@ -270,6 +271,80 @@ TEST_F(HudMatchTest, HealthDisplayCountsDownProtectionAndFollowsDamage) {
     EXPECT_EQ(bar->color(), health->HealthColor());
     Step(3);  // the flash rises over the next frames
     EXPECT_GT(ui().Get<engine::ui::CanvasGroup>(HudPaths::DamageAlpha)->alpha(), 0.0f);
+}
+
+// The limit is compared with <=, so one change more than MaxChangeTeamTimes is offered.
+TEST_F(HudMatchTest, ChangeTeamButtonFollowsTheChangeCount) {
+    kx_GameData::Instance()->CanChangeTeam = true;
+    kx_GameData::Instance()->MaxChangeTeamTimes = 2;
+    Start({.mode = GameMode::TDM});
+    ASSERT_TRUE(ui().Click(HudPaths::Team1Join));
+    ASSERT_TRUE(
+        StepUntil([&] { return LocalCharacter() && kx_MatchTimeManagerBase::HaveTimeStarted(); }, 20 * 60));
+    Hub()->ShowMenu(true);  // the pause menu offers the change once the round runs
+    const int shownAfter[] = {1, 2};
+    for (int changes : shownAfter) {
+        ASSERT_TRUE(ui().Click(HudPaths::ChangeTeamButton)) << changes;
+        EXPECT_FALSE(Visible(HudPaths::ChangeTeamButton));
+        Hub()->JoinTeam(static_cast<int>(changes % 2 ? Team::Team2 : Team::Team1));
+        EXPECT_EQ(Hub()->changeTeamCount(), changes);
+        EXPECT_TRUE(Visible(HudPaths::ChangeTeamButton)) << changes;
+    }
+    ASSERT_TRUE(ui().Click(HudPaths::ChangeTeamButton));
+    Hub()->JoinTeam(static_cast<int>(Team::Team2));
+    EXPECT_EQ(Hub()->changeTeamCount(), 3);
+    EXPECT_FALSE(Visible(HudPaths::ChangeTeamButton));
+}
+
+TEST_F(HudMatchTest, UnknownTeamsAreRefusedWithAWarning) {
+    Start({.mode = GameMode::TDM});
+    for (int team : {0, 4, -1}) Hub()->JoinTeam(team);
+    Step(5);
+    EXPECT_EQ(LocalCharacter(), nullptr);
+    EXPECT_FALSE(Hub()->hasJoinedTeam());
+    EXPECT_TRUE(log().Contains(std::string(kJoinTeamOutOfRangeLog) + "4."));
+}
+
+TEST_F(HudMatchTest, ResumeWaitsForTheFirstSpawn) {
+    Start({.mode = GameMode::TDM});
+    std::vector<bool> toggles;
+    const auto id = EventHub::PauseMenuToggled().Add([&](bool open) { toggles.push_back(open); });
+    Hub()->Resume();
+    EXPECT_TRUE(toggles.empty());
+    ASSERT_TRUE(ui().Click(HudPaths::Team1Join));
+    ASSERT_TRUE(StepUntil([&] { return kx_GameManager::Instance()->FirstSpawnDone(); }));
+    Hub()->Resume();
+    EXPECT_EQ(toggles, std::vector<bool>{false});
+    EventHub::PauseMenuToggled().Remove(id);
+}
+
+TEST_F(HudMatchTest, AFinishedMatchOnlyClearsTheBlackScreen) {
+    Start({.mode = GameMode::TDM});
+    auto* fader = ui().Get<Zarn::Tween::kx_CanvasGroupFader>(HudPaths::BlackScreen);
+    ASSERT_NE(fader, nullptr);
+    Step(70);
+    fader->SetAlpha(1);
+    kx_GameManager::Instance()->SetGameFinish(true);
+    Hub()->StartCoroutine(Hub()->FinalFade(false, false, 5.0f));
+    EXPECT_FLOAT_EQ(BlackAlpha(ui()), 0.0f);
+}
+
+TEST_F(HudMatchTest, RoundEndClearsTheBlackScreenAndHidesTheTables) {
+    Start({.mode = GameMode::TDM});
+    EventHub::RaiseRoundFinished();
+    EXPECT_FLOAT_EQ(BlackAlpha(ui()), 0.0f);
+    EXPECT_TRUE(Visible(HudPaths::Team1Table));
+    EXPECT_FALSE(Visible(HudPaths::Team1Join));
+}
+
+TEST_F(HudMatchTest, AHealthPickUpPostsARoomNotification) {
+    Start({.mode = GameMode::TDM});
+    std::vector<std::string> posted;
+    const auto id =
+        EventHub::RoomNotificationPosted().Add([&](const RoomNotification& n) { posted.push_back(n.Text); });
+    EventHub::RaiseHealthPickedUp(25);
+    EXPECT_EQ(posted, std::vector<std::string>{"+25 Health"});
+    EventHub::RoomNotificationPosted().Remove(id);
 }
 
 // What a player sees once spawned, kept as a fixture: set ZARN_UPDATE_FIXTURES=1 to rewrite it
