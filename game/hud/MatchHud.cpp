@@ -208,6 +208,8 @@ GameObject* BuildMatchHud(engine::World& world) {
 
     GameObject* info = At(F::CreateObject(r, "RoomInfo", {600, 100}), {-660, 480});
     hub->RoomNameText.Reset(Label(info->transform(), HudPaths::RoomName, "", {0, 30}));
+    // A room's name is whatever its creator typed: shown as typed, never as markup.
+    hub->RoomNameText->SetSupportRichText(false);
     hub->GameModeText.Reset(Label(info->transform(), HudPaths::GameMode, "", {0, 0}));
     hub->MaxPlayerText.Reset(Label(info->transform(), HudPaths::MaxPlayers, "", {0, -30}));
 

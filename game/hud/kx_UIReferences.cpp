@@ -99,13 +99,13 @@ void kx_UIReferences::WriteRoomInformation() {
     }
 }
 
-kx_PlayerUIBank* kx_UIReferences::PlayerUI() {
+kx_PlayerUIBank* kx_UIReferences::PlayerUI() const {
     if (!playerUI_) playerUI_.Reset(GetComponentInChildren<kx_PlayerUIBank>(true));
     return playerUI_.Get();
 }
 
 engine::ui::Text* kx_UIReferences::RoundTimeText() const {
-    const auto* bank = const_cast<kx_UIReferences*>(this)->PlayerUI();
+    const kx_PlayerUIBank* bank = PlayerUI();
     return bank ? bank->TimeText.Get() : nullptr;
 }
 

@@ -53,7 +53,7 @@ public:
     void OnDisable() override;
 
     // The bank among the hub's children (inactive included), found once and kept.
-    kx_PlayerUIBank* PlayerUI();
+    kx_PlayerUIBank* PlayerUI() const;
 
     RoomUILayers UIMask() const override { return m_uiMask; }
     // Applies the mask, then raises UIMaskChanged once.
@@ -100,5 +100,5 @@ private:
 
     bool hasJoinedTeam_ = false;
     int changeTeamCount_ = 0;
-    engine::Ref<kx_PlayerUIBank> playerUI_;
+    mutable engine::Ref<kx_PlayerUIBank> playerUI_;  // found on first use
 };

@@ -347,6 +347,30 @@ TEST_F(HudMatchTest, AHealthPickUpPostsARoomNotification) {
     EventHub::RoomNotificationPosted().Remove(id);
 }
 
+TEST_F(HudMatchTest, SuicideIsRefusedWhileProtectedAndKillsAfterwards) {
+    Start({.mode = GameMode::TDM});
+    ASSERT_TRUE(ui().Click(HudPaths::Team1Join));
+    ASSERT_TRUE(StepUntil([&] { return LocalCharacter() != nullptr; }));
+    std::vector<bool> toggles;
+    const auto id = EventHub::PauseMenuToggled().Add([&](bool open) { toggles.push_back(open); });
+    auto* health = LocalCharacter()->GetComponent<kx_PlayerHealthManager>();
+    ASSERT_NE(health, nullptr);
+    Hub()->Suicide();
+    EXPECT_EQ(toggles, std::vector<bool>{false});  // refused: the menu is told to close
+    EXPECT_FALSE(health->IsDeath());
+
+    ASSERT_TRUE(StepUntil([&] { return !health->IsSpawnProtected(); }, 6 * 60));
+    Hub()->Suicide();
+    ASSERT_TRUE(StepUntil([&] { return health->IsDeath(); }, 30));
+    EXPECT_EQ(toggles.size(), 1u);
+    EventHub::PauseMenuToggled().Remove(id);
+}
+
+TEST_F(HudMatchTest, ARoomNameIsShownAsTypedNotAsMarkup) {
+    Start({.mode = GameMode::TDM, .name = "<color=red>x</color>"});
+    EXPECT_EQ(ui().TextOf(HudPaths::RoomName), "<COLOR=RED>X</COLOR>");
+}
+
 // What a player sees once spawned, kept as a fixture: set ZARN_UPDATE_FIXTURES=1 to rewrite it
 // after a deliberate change of the HUD.
 TEST_F(HudMatchTest, SnapshotAfterSpawnMatchesTheFixture) {
