@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiDriver.h"
 #include "game/core/PlayerPropertyExtensions.h"
 #include "game/core/PropertyKeys.h"
 #include "game/core/VisualStyle.h"
@@ -23,7 +25,9 @@
 #include "game/core/kx_GameData.h"
 #include "game/core/kx_GameManager.h"
 #include "game/core/kx_NetSession.h"
+#include "game/core/kx_RoomSettings.h"
 #include "game/core/kx_UpdateManager.h"
+#include "game/hud/MatchHud.h"
 #include "game/lobby/kx_Lobby.h"
 #include "game/lobby/kx_OfflineRoom.h"
 #include "game/lobby/kx_ServerSettings.h"
@@ -411,6 +415,31 @@ int RunOffline(const Options& options, engine::World& world, LogPrinter& printer
 
 // ---- join and host: through the lobby to a room on zarn-server ----
 
+// Taps a join button of the match HUD when one is offered, as a player would: the one-team button,
+// or the smaller side's (Team1 on a tie), else the other side's. Answers whether a tap was made.
+bool JoinTeamOnHud(engine::ui::UiDriver& ui) {
+    namespace Paths = Zarn::Content::HudPaths;
+    auto offered = [&ui](std::string_view path) {
+        if (!ui.TryFind(path) || !ui.IsVisible(path)) return false;
+        const auto* button = ui.TryFind(path)->GetComponent<engine::ui::Button>();
+        return button && button->IsInteractable();
+    };
+    std::string_view choice;
+    if (offered(Paths::OneTeamJoin)) {
+        choice = Paths::OneTeamJoin;
+    } else {
+        const Team smaller = kx_RoomSettings::ChooseAutoJoinTeam(
+            static_cast<int>(PlayerPropertyExtensions::GetPlayersInTeam(Team::Team1).size()),
+            static_cast<int>(PlayerPropertyExtensions::GetPlayersInTeam(Team::Team2).size()));
+        const std::string_view first = smaller == Team::Team1 ? Paths::Team1Join : Paths::Team2Join;
+        const std::string_view second = smaller == Team::Team1 ? Paths::Team2Join : Paths::Team1Join;
+        choice = offered(first) ? first : offered(second) ? second : std::string_view();
+    }
+    if (choice.empty()) return false;
+    engine::Log::Info(engine::Str("zarn: choosing a team on the HUD: ", choice));
+    return ui.Click(choice);
+}
+
 bool ApplyServiceSettings(const Options& options, std::string& error) {
     if (!options.region.empty()) {
         const auto& regions = net::NetworkClient::Regions();
@@ -446,17 +475,6 @@ std::string RoomNames(const std::vector<net::RoomInfo>& rooms) {
     return names.empty() ? "none" : names;
 }
 
-// In the room, with its match scene loaded and, when the room places its players, the character spawned.
-// A mode without automatic team selection waits for a team picked in the HUD, which a headless player
-// does not have: it stays in the match scene without a character.
-bool InMatch(engine::World& world) {
-    const net::Room* room = kx_NetSession::CurrentRoom();
-    if (!room || !kx_NetSession::InRoom()) return false;
-    const RoomSetup setup = PlayerPropertyExtensions::GetRoomSetup(room);
-    if (setup.sceneName.empty() || world.scenes().ActiveSceneName() != setup.sceneName) return false;
-    return LocalCharacterSpawned() || !setup.autoTeamSelection;
-}
-
 int RunOnline(const Options& options, engine::World& world, LogPrinter& printer, SignalWatch& signals) {
     MatchRecord record;
     FrameLoop loop(world, printer, signals, options, true);
@@ -473,7 +491,7 @@ int RunOnline(const Options& options, engine::World& world, LogPrinter& printer,
     kx_GameData* data = kx_GameData::Instance();
     if (!data) return Fail("the game configuration could not be loaded");
     // A headless player has no waiting-room screen to pick a team in: it goes straight to the map,
-    // where the automatic team join places it.
+    // where it taps a join button of the HUD or the automatic team join places it.
     data->lobbyJoinMethod = LobbyJoinMethod::DirectToMap;
 
     std::string map;
@@ -531,8 +549,6 @@ int RunOnline(const Options& options, engine::World& world, LogPrinter& printer,
         }
         if (options.matchTime) setup->timeLimit = *options.matchTime;
         setup->withBots = options.bots > 0;
-        // Nobody is there to pick a team, so the room places its players.
-        setup->autoTeamSelection = true;
         lobby->CreateRoom(*setup);
     } else if (!options.room.empty()) {
         // The server sends the whole list right after the lobby is joined; a room missing from it is
@@ -554,10 +570,15 @@ int RunOnline(const Options& options, engine::World& world, LogPrinter& printer,
         lobby->AutoMatch();
     }
 
-    // The lobby loads the room's map when it is in the room; the match scene spawns the character.
+    // The lobby loads the room's map when it is in the room; the match scene spawns the character,
+    // or shows the join buttons when the room leaves the choice of team to the player.
+    engine::ui::UiDriver ui(world);
     outcome = loop.Until([&] {
         if (lobby && lobbyFailed(why)) return true;
-        return InMatch(world);
+        if (!kx_NetSession::InRoom()) return false;
+        if (LocalCharacterSpawned()) return true;
+        JoinTeamOnHud(ui);
+        return false;
     });
     if (outcome == FrameLoop::Outcome::Interrupted) return interrupted();
     if (!why.empty()) return Fail(why);

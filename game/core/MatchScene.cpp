@@ -19,6 +19,7 @@
 #include "game/core/kx_GameManager.h"
 #include "game/core/kx_NetSession.h"
 #include "game/core/kx_RoomSettings.h"
+#include "game/hud/MatchHud.h"
 #include "game/match/kx_CountDown.h"
 #include "game/match/kx_MatchTimeManager.h"
 #include "game/match/kx_SpawnPoint.h"
@@ -129,6 +130,8 @@ void BuildMatchScene(engine::World& world, const MapLayout& map) {
     clock->AddComponent<net::NetworkView>()->SetViewID(kMatchTimeManagerViewID);
     clock->AddComponent<kx_MatchTimeManager>();
     clock->AddComponent<kx_CountDown>();
+    // Last: the hub reads the room settings' team rules when it wakes.
+    BuildMatchHud(world);
 
     if (!engine::NavMesh::Bake(world, map.navigation))
         engine::Log::Warning(engine::Str(map.name, kMapNotBakedLog));

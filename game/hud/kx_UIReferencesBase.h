@@ -33,4 +33,6 @@ public:
     virtual void ShowMenu(bool /*show*/) {}
     virtual void SetUpUI() {}
     virtual void SetUpJoinButtons(bool /*force*/) {}
+    // The spawn-protection countdown of the local character, in whole seconds; 0 hides it.
+    virtual void OnSpawnCount(int /*seconds*/) {}
 };

@@ -26,6 +26,8 @@
 #include "game/core/kx_NetSession.h"
 #include "game/core/kx_ObjectPoolingBase.h"
 #include "game/hud/UiTextKeys.h"
+#include "game/hud/kx_PlayerUIBankBase.h"
+#include "game/hud/kx_UIReferencesBase.h"
 #include "game/match/GameModeSettings.h"
 #include "game/match/kx_KillCamBase.h"
 #include "game/match/kx_KillFeedBase.h"
@@ -226,6 +228,10 @@ void kx_PlayerHealthManager::RefreshHud() {
     healthColor_ = HealthColorGradient.Evaluate(fraction);
     healthText_ = std::to_string(currentHealth_);
     healthBarFill_ = engine::Mathf::Clamp01(fraction);
+    if (!isMine()) return;
+    if (kx_PlayerUIBankBase* bank = kx_PlayerUIBankBase::Instance())
+        bank->ShowHealth({healthText_, healthBarFill_, healthColor_, overlayAlpha_});
+    if (kx_UIReferencesBase* hud = kx_UIReferencesBase::Instance()) hud->OnSpawnCount(SpawnProtectionLeft());
 }
 
 // ---- damage intake ------------------------------------------------------------------------------

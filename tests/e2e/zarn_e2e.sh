@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # End-to-end runs of the real programs: `zarn play` to the end of an offline round; zarn-server on
 # loopback with two `zarn` processes that meet in one room and both spawn in its match scene; signals
-# and a lost server; and auto-matching on fresh servers.
-# Usage: zarn_e2e.sh offline|online|signals|automatch ZARN ZARN_SERVER
+# and a lost server; auto-matching on fresh servers; and two players who pick their sides of a team
+# deathmatch room on the HUD's join buttons.
+# Usage: zarn_e2e.sh offline|online|signals|automatch|teams ZARN ZARN_SERVER
 # Every step is bounded by `timeout`, so a hang fails the test instead of blocking the run.
 set -uo pipefail
 
-case_name=${1:?offline, online, signals or automatch}
+case_name=${1:?offline, online, signals, automatch or teams}
 zarn=${2:?path of zarn}
 server=${3:?path of zarn-server}
 work=$(mktemp -d "${TMPDIR:-/tmp}/zarn-e2e.XXXXXX")
@@ -211,11 +212,43 @@ run_automatch() {
     done
 }
 
+# A team deathmatch room leaves the team to each player: the host makes it through the lobby, the
+# joiner finds it by automatic matching, and both pick a side on the HUD's join buttons.
+run_teams() {
+    local server_pid port
+    start_server server
+    timeout 120 "$zarn" host --server "127.0.0.1:$port" --name Alice --room squads --mode TDM --time 300 \
+        --seconds 120 --timeout 90 --home "$work/home-a" >"$work/host.out" 2>"$work/host.err" &
+    local host_pid=$!
+    for _ in $(seq 1 600); do
+        grep -q "^zarn: in room 'squads'" "$work/host.out" && break
+        kill -0 "$host_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    expect "$work/host.out" "^zarn: in room 'squads' with 1 players"
+    timeout 90 "$zarn" join --server "127.0.0.1:$port" --name Bob --seconds 10 --timeout 60 \
+        --home "$work/home-b" >"$work/join.out" 2>"$work/join.err"
+    local join_code=$?
+    wait "$host_pid"
+    local host_code=$?
+    [[ $host_code -eq 0 ]] || fail "zarn host exited with $host_code"
+    [[ $join_code -eq 0 ]] || fail "zarn join exited with $join_code"
+
+    expect "$work/host.out" '^zarn: choosing a team on the HUD: HUD/Menus/Scoreboard/Team1/Join$'
+    expect "$work/host.out" "^zarn: Alice spawned as '.+' on Factory .*, team Team1$"
+    expect "$work/join.out" "^zarn: in room 'squads' with 2 players"
+    expect "$work/join.out" '^zarn: choosing a team on the HUD: HUD/Menus/Scoreboard/Team2/Join$'
+    expect "$work/join.out" "^zarn: Bob spawned as '.+' on Factory .*, team Team2$"
+    expect "$work/join.out" '^  mode: +TDM$'
+    expect "$work/host.out" 'Player connected: Bob'
+}
+
 case $case_name in
     offline) run_offline ;;
     online) run_online ;;
     signals) run_signals ;;
     automatch) run_automatch ;;
+    teams) run_teams ;;
     *) fail "unknown case '$case_name'" ;;
 esac
 echo "PASS: $case_name"

@@ -14,6 +14,7 @@
 #include "game/core/ZarnPlayer.h"
 #include "game/core/kx_GameManager.h"
 #include "game/core/kx_NetHelper.h"
+#include "game/hud/MatchHud.h"
 #include "game/hud/kx_UIReferencesBase.h"
 #include "game/lobby/kx_RoomCameraBase.h"
 #include "game/lobby/kx_RoomChatBase.h"
@@ -161,6 +162,9 @@ inline MatchFakes LoadFactoryWithFakes(engine::World& world, FactoryFakeOptions 
         // The recording bot stand-in takes the real bot manager's place.
         if (engine::GameObject* bots = w.FindByName(Zarn::Content::kBotManagerObjectName, true))
             w.DestroyImmediate(bots);
+        // The recording hub below stands in for the real one.
+        if (engine::GameObject* hud = w.FindByName(Zarn::Content::HudPaths::Root, true))
+            w.DestroyImmediate(hud);
         if (!options.roomSettings)
             if (engine::GameObject* room = w.FindByName(Zarn::Content::kRoomSettingsObjectName, true))
                 w.DestroyImmediate(room);
