@@ -218,7 +218,7 @@ run_teams() {
     local server_pid port
     start_server server
     timeout 120 "$zarn" host --server "127.0.0.1:$port" --name Alice --room squads --mode TDM --time 300 \
-        --seconds 120 --timeout 90 --home "$work/home-a" >"$work/host.out" 2>"$work/host.err" &
+        --seconds 25 --timeout 60 --home "$work/home-a" >"$work/host.out" 2>"$work/host.err" &
     local host_pid=$!
     for _ in $(seq 1 600); do
         grep -q "^zarn: in room 'squads'" "$work/host.out" && break
@@ -226,7 +226,7 @@ run_teams() {
         sleep 0.05
     done
     expect "$work/host.out" "^zarn: in room 'squads' with 1 players"
-    timeout 90 "$zarn" join --server "127.0.0.1:$port" --name Bob --seconds 10 --timeout 60 \
+    timeout 90 "$zarn" join --server "127.0.0.1:$port" --name Bob --seconds 5 --timeout 60 \
         --home "$work/home-b" >"$work/join.out" 2>"$work/join.err"
     local join_code=$?
     wait "$host_pid"
