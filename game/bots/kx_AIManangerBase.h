@@ -1,12 +1,24 @@
-// kx_AIManangerBase: the contract of the bot manager that the match flow reads bot counts from.
+// kx_AIManangerBase: the contract of the bot manager that the match flow reads bot counts and
+// statistics from.
 #pragma once
 
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "game/bots/ZarnBotProperties.h"
 #include "game/core/GameEnums.h"
+#include "game/core/Multicast.h"
 #include "game/core/SceneInstance.h"
 #include "game/core/kx_NetHelper.h"
 
+// The name of the record GetBotWithMoreScore gives when there are no bots.
+inline constexpr std::string_view kNoBotName = "None";
+
 class kx_AIManangerBase : public kx_NetHelper {
 public:
+    using ZarnBotProperties = Zarn::Runtime::AI::ZarnBotProperties;
+
     // The bot manager of the current world's scene (inactive included), kept until it is destroyed.
     static kx_AIManangerBase* Instance() { return Zarn::Internal::SceneInstance<kx_AIManangerBase>(); }
 
@@ -19,4 +31,46 @@ public:
     // Starts the manager's own sequence that brings every bot back for a new round; `forcedRespawn`
     // respawns the bots that are still alive too. Only the master acts on it.
     virtual void RespawnAllBots(bool forcedRespawn) = 0;
+
+    // A copy of the statistics records this peer holds, in their order; none until the manager
+    // implements it.
+    virtual std::vector<ZarnBotProperties> GetBotsStatistics() const { return {}; }
+
+    // The record of that name, or none.
+    std::optional<ZarnBotProperties> GetBotStatistics(std::string_view name) const {
+        for (ZarnBotProperties& record : GetBotsStatistics()) {
+            if (record.Name == name) return record;
+        }
+        return std::nullopt;
+    }
+    // The first record with the strictly highest score; the scan starts from 0, so the first record
+    // when nobody scored. Without records, one named "None" with nothing counted.
+    ZarnBotProperties GetBotWithMoreScore() const {
+        const std::vector<ZarnBotProperties> records = GetBotsStatistics();
+        if (records.empty()) {
+            ZarnBotProperties none;
+            none.Name = std::string(kNoBotName);
+            return none;
+        }
+        std::size_t best = 0;
+        int bestScore = 0;
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            if (records[i].Score > bestScore) {
+                bestScore = records[i].Score;
+                best = i;
+            }
+        }
+        return records[best];
+    }
+
+    // Raised on this peer after any bot's statistics changed here (a kill, a death, a record added or
+    // removed, the master's full list), on every peer alike. The manager raises it through
+    // RaiseBotStatisticsChanged.
+    Multicast<void()>& BotStatisticsChanged() { return botStatisticsChanged_; }
+
+protected:
+    void RaiseBotStatisticsChanged() { botStatisticsChanged_.Raise(); }
+
+private:
+    Multicast<void()> botStatisticsChanged_;
 };

@@ -13,4 +13,8 @@ public:
 
     // Scene data: the voice activity icon.
     engine::Ref<engine::GameObject> SpeakerIcon;
+
+    // Switches the player HUD canvas on (a character is alive) or off; does nothing until the bank
+    // implements it.
+    virtual void SetPlayerUIEnabled(bool /*enabled*/) {}
 };

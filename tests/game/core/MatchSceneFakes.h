@@ -148,6 +148,8 @@ struct MatchFakes {
 // What of the real match scene stays beside the stand-ins. The real round clock never does: the
 // recording timer takes its place. The real room settings reset the local team when they wake
 // (offline they always set "None"), so tests of the match manager's own team handling leave them out.
+// The shipped kill feed and room menu make way for the recording ones the tests add, which the
+// scene's singletons would otherwise never find.
 struct FactoryFakeOptions {
     bool roomSettings = true;
 };
@@ -156,8 +158,10 @@ inline MatchFakes LoadFactoryWithFakes(engine::World& world, FactoryFakeOptions 
     Zarn::Content::RegisterAll(world);
     world.scenes().RegisterScene("Factory", [options](engine::World& w) {
         Zarn::Content::BuildMatchScene(w, std::string_view("Factory"));
-        if (engine::GameObject* clock = w.FindByName(Zarn::Content::kMatchTimeObjectName, true))
-            w.DestroyImmediate(clock);
+        for (std::string_view name : {Zarn::Content::kMatchTimeObjectName, Zarn::Content::kKillFeedObjectName,
+                                      Zarn::Content::kRoomMenuObjectName}) {
+            if (engine::GameObject* object = w.FindByName(name, true)) w.DestroyImmediate(object);
+        }
         if (!options.roomSettings)
             if (engine::GameObject* room = w.FindByName(Zarn::Content::kRoomSettingsObjectName, true))
                 w.DestroyImmediate(room);
