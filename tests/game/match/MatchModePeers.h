@@ -132,9 +132,13 @@ private:
         w.scenes().RegisterScene("Factory", [](engine::World& world) {
             Zarn::Content::BuildMatchScene(world, std::string_view("Factory"));
         });
+        // The dispatcher outlives scenes, as in the game: a behaviour that wakes without one is never
+        // called.
+        engine::GameObject* dispatcher = w.CreateGameObject("UpdateManager");
+        dispatcher->AddComponent<Zarn::Internal::kx_UpdateManager>();
+        w.MarkSurvivor(dispatcher);
         w.scenes().LoadScene("Factory");
         engine::World::BuildBatch batch(w);
-        w.CreateGameObject("UpdateManager")->AddComponent<Zarn::Internal::kx_UpdateManager>();
         p.feed = w.CreateGameObject("FeedUI")->AddComponent<RecordingFeedUI>();
         p.screen = w.CreateGameObject("FinishScreen")->AddComponent<RecordingFinishScreen>();
         p.ratings = w.CreateGameObject("Ratings")->AddComponent<RecordingRatings>();
