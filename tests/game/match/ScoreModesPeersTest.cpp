@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/Text.h"
 #include "game/core/EventHub.h"
 #include "game/core/PropertyKeys.h"
 #include "game/core/ZarnPlayer.h"
@@ -80,9 +81,11 @@ TEST(ScoreModesPeers, TeamDeathmatchEndsAtTheGoalOnEveryPeerWithTheWinningTeam) 
         EXPECT_EQ(peers.In(i, [&] { return peers[i].manager->isLocalPlayerWinner(); }), i != 2);
     }
 
-    // A late point after the end asks again on every peer: still one round end, one rating list.
+    // A late point after the end asks again on every peer, and the clock's own time-up comes too:
+    // still one round end, one rating list.
     peers.In(2, [&] { peers[2].manager->OnLocalPlayerKill(); });
     peers.Step();
+    peers.OnEvery([](int) { kx_MatchTimeManagerBase::Instance()->FinishRound(FinishRoundCause::TimeUp); });
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(peers[i].screen->shown.size(), 1u) << i;
         EXPECT_EQ(peers[i].ratings->shown, 1) << i;
@@ -147,6 +150,12 @@ TEST(ScoreModesPeers, AFreeForAllBotReachingTheGoalEndsTheRoundOnEveryPeer) {
         PlayerPropertyExtensions::SetTeam(peers.Local(i), Team::All);
         peers[i].bots->Add("BOT Alpha", Team::All);
         peers[i].bots->Add("BOT Bravo", Team::All);
+        // The registry holds the bots, as it does once the master spawned them.
+        auto bot = std::make_shared<ZarnPlayer>();
+        bot->Name = "BOT Bravo";
+        bot->isRealPlayer = false;
+        bot->Team = Team::All;
+        peers[i].manager->RegisterZarnPlayer(bot, false);
     });
     EXPECT_TRUE(peers[1].log->Contains("Game Mode: Free For All"));
 
@@ -154,7 +163,18 @@ TEST(ScoreModesPeers, AFreeForAllBotReachingTheGoalEndsTheRoundOnEveryPeer) {
     peers.In(2, [&] { PlayerPropertyExtensions::AddKills(peers.Local(2), 4); });
     peers.Step();
     peers.OnEvery([&](int i) { peers[i].bots->Kill("BOT Bravo", 4); });
-    for (int i = 0; i < 3; ++i) EXPECT_FALSE(RoundOver(peers, i)) << i;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(RoundOver(peers, i)) << i;
+        // The bot's record counts its kills from the statistics: no player is ahead of it.
+        const std::string panel = peers.In(i, [] {
+            engine::GameObject* ffa =
+                engine::World::Require().FindByName(Zarn::Content::kFreeForAllObjectName, true);
+            engine::ui::Text* text = ffa ? ffa->GetComponentInChildren<engine::ui::Text>(true) : nullptr;
+            return text ? text->text() : std::string();
+        });
+        EXPECT_NE(panel.find("BOT Bravo"), std::string::npos) << panel;
+        EXPECT_FALSE(peers[i].log->ContainsWarning("not found in AI Manager")) << i;
+    }
 
     // The master's copy hears first; every peer checks its own copy when it changes.
     peers.OnEvery([&](int i) { peers[i].bots->Kill("BOT Bravo"); });
@@ -210,6 +230,24 @@ TEST(ScoreModesPeers, AFreeForAllPlayerAtTheGoalWinsAndASharedLeadHasNoWinner) {
                 << i;
         }
     }
+}
+
+// The bot manager's ranking of its bots, which free for all reads.
+TEST(BotStatisticsBase, TheBestBotIsTheFirstWithTheStrictlyHighestScore) {
+    engine::World world(3);
+    engine::World::Scope scope(world);
+    auto* bots = world.CreateGameObject("Bots")->AddComponent<BotStatistics>();
+    EXPECT_EQ(bots->GetBotWithMoreScore().Name, "None");
+    EXPECT_EQ(bots->GetBotWithMoreScore().Kills, 0);
+    bots->Add("A", Team::All);
+    bots->Add("B", Team::All);
+    bots->Add("C", Team::All);
+    EXPECT_EQ(bots->GetBotWithMoreScore().Name, "A");  // nobody scored
+    bots->Kill("C");
+    bots->Kill("B");
+    EXPECT_EQ(bots->GetBotWithMoreScore().Name, "B");  // the first of the equal best, in record order
+    EXPECT_EQ(bots->GetBotStatistics("B")->Kills, 1);
+    EXPECT_FALSE(bots->GetBotStatistics("D"));
 }
 
 }  // namespace
