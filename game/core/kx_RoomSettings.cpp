@@ -112,15 +112,26 @@ void kx_RoomSettings::AutoJoin() {
     }
     if (kx_KillFeedBase* feed = kx_KillFeedBase::Instance())
         feed->SendJoinedTeamNotice(nickName, team, oneTeam);
-    kx_RoomMenuBase* menu = kx_RoomMenuBase::Instance();
-    if (menu) menu->OnAutoTeam();
+    if (kx_RoomMenuBase* menu = kx_RoomMenuBase::Instance()) menu->OnAutoTeam();
     if (kx_UIReferencesBase* hud = kx_UIReferencesBase::Instance()) hud->AutoTeam(false);
+    JoinOrWait(team);
+}
 
-    const GameModeSettings* mode = PlayerPropertyExtensions::GetGameModeSettings(CurrentGameMode());
+void kx_RoomSettings::JoinOrWait(Team team) {
+    kx_GameManager* manager = kx_GameManager::Instance();
+    if (!manager) {
+        engine::Log::Warning(kAutoJoinNoManagerLog);
+        return;
+    }
+    kx_RoomSettings* settings = Instance();
+    const GameModeSettings* mode = PlayerPropertyExtensions::GetGameModeSettings(
+        settings ? settings->CurrentGameMode()
+                 : PlayerPropertyExtensions::GetGameModeOfRoom(kx_NetSession::CurrentRoom()));
     const bool waitForRound = mode &&
                               mode->onRoundStartedSpawn == OnRoundStartedSpawn::WaitUntilRoundFinish &&
                               manager->GameMatchState == MatchState::Playing;
     if (waitForRound) {
+        kx_RoomMenuBase* menu = kx_RoomMenuBase::Instance();
         if (menu && menu->onWaitUntilRoundFinish) menu->onWaitUntilRoundFinish(team);
         manager->SetLocalPlayerToTeam(team);
     } else {

@@ -43,6 +43,9 @@ public:
 
     // The team the automatic join picks: the smaller side, Team1 on a tie.
     static Team ChooseAutoJoinTeam(int playersInTeam1, int playersInTeam2);
+    // Spawns the local player in the team, or only places it there while a running round of a mode
+    // that waits for the round's end.
+    static void JoinOrWait(Team team);
 
     // The store of the scene's room settings; without one each call does nothing and answers
     // false, null or 0.

@@ -10,11 +10,11 @@
 #include "game/core/kx_GameManager.h"
 #include "game/core/kx_NetCallbacks.h"
 #include "game/core/kx_NetSession.h"
+#include "game/core/kx_RoomSettings.h"
 #include "game/hud/kx_PauseMenuBase.h"
 #include "game/hud/kx_PlayerUIBankBase.h"
 #include "game/hud/kx_UIReferencesBase.h"
 #include "game/lobby/kx_RoomCameraBase.h"
-#include "game/match/GameModeSettings.h"
 #include "game/match/kx_KillFeedBase.h"
 #include "game/match/kx_MatchTimeManagerBase.h"
 #include "game/settings/GameInput.h"
@@ -93,16 +93,7 @@ void kx_RoomMenu::JoinTeam(Team team) {
         feed->SendJoinedTeamNotice(PlayerPropertyExtensions::GetNickName(LocalPlayer()), team,
                                    isOneTeamMode());
     }
-    kx_GameManager* manager = kx_GameManager::Instance();
-    if (!manager) return;
-    const GameModeSettings* mode = PlayerPropertyExtensions::GetGameModeSettings(GetGameMode());
-    if (mode && mode->onRoundStartedSpawn == OnRoundStartedSpawn::WaitUntilRoundFinish &&
-        manager->GameMatchState == MatchState::Playing) {
-        if (onWaitUntilRoundFinish) onWaitUntilRoundFinish(team);
-        manager->SetLocalPlayerToTeam(team);
-        return;
-    }
-    manager->SpawnPlayer(team);
+    kx_RoomSettings::JoinOrWait(team);
 }
 
 void kx_RoomMenu::OnAutoTeam() {

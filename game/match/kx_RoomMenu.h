@@ -32,7 +32,7 @@ public:
 
     // Announces the choice in the kill feed, then spawns in that team, or only joins it when the mode
     // makes a player wait for the round that is running to finish.
-    void JoinTeam(Team team);
+    void JoinTeam(Team team) override;
     void OnAutoTeam() override;
     // Nothing before the first spawn or after the game finished.
     void TogglePause();

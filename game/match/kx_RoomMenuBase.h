@@ -7,6 +7,7 @@
 #include "game/core/SceneInstance.h"
 #include "game/core/kx_Behaviour.h"
 #include "game/core/kx_NetSession.h"
+#include "game/core/kx_RoomSettings.h"
 
 // Who holds the keyboard in a match besides the character: the room chat or the key binding window.
 enum class ControlFocus { None = 0, Chat = 1, InputBinding = 2 };
@@ -26,6 +27,8 @@ public:
     // The local player was placed in a team without choosing one; does nothing until the menu
     // implements it.
     virtual void OnAutoTeam() {}
+    // Joins the team chosen on the HUD: spawns, or waits for the round's end where the mode says so.
+    virtual void JoinTeam(Team team) { kx_RoomSettings::JoinOrWait(team); }
     // Leaves the match room; the menu adds its own clean-up before it goes.
     virtual void LeaveRoom(bool becomeInactive) { kx_NetSession::LeaveRoom(becomeInactive); }
 };
