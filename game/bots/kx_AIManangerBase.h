@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/World.h"
 #include "game/bots/ZarnBotProperties.h"
 #include "game/core/GameEnums.h"
 #include "game/core/Multicast.h"
@@ -35,17 +36,9 @@ public:
     // A copy of the statistics records this peer holds, in their order; none until the manager
     // implements it.
     virtual std::vector<ZarnBotProperties> GetBotsStatistics() const { return {}; }
-
-    // The record of that name, or none.
-    std::optional<ZarnBotProperties> GetBotStatistics(std::string_view name) const {
-        for (ZarnBotProperties& record : GetBotsStatistics()) {
-            if (record.Name == name) return record;
-        }
-        return std::nullopt;
-    }
     // The first record with the strictly highest score; the scan starts from 0, so the first record
     // when nobody scored. Without records, one named "None" with nothing counted.
-    ZarnBotProperties GetBotWithMoreScore() const {
+    virtual ZarnBotProperties GetBotWithMoreScore() const {
         const std::vector<ZarnBotProperties> records = GetBotsStatistics();
         if (records.empty()) {
             ZarnBotProperties none;
@@ -62,15 +55,25 @@ public:
         }
         return records[best];
     }
+    // A copy of the record of that name, or none.
+    std::optional<ZarnBotProperties> FindBotStatistics(std::string_view name) const {
+        for (ZarnBotProperties& record : GetBotsStatistics()) {
+            if (record.Name == name) return record;
+        }
+        return std::nullopt;
+    }
 
-    // Raised on this peer after any bot's statistics changed here (a kill, a death, a record added or
-    // removed, the master's full list), on every peer alike. The manager raises it through
-    // RaiseBotStatisticsChanged.
-    Multicast<void()>& BotStatisticsChanged() { return botStatisticsChanged_; }
+    // Raised (per world) after this peer's bot statistics changed: a kill, a death, a record added or
+    // removed, the master's full list. Every peer raises it for the changes it applies.
+    static Multicast<void()>& BotStatisticsChanged() {
+        return engine::PerWorld<StatisticsEvents>::Get().changed;
+    }
 
 protected:
-    void RaiseBotStatisticsChanged() { botStatisticsChanged_.Raise(); }
+    static void RaiseBotStatisticsChanged() { BotStatisticsChanged().Raise(); }
 
 private:
-    Multicast<void()> botStatisticsChanged_;
+    struct StatisticsEvents {
+        Multicast<void()> changed;
+    };
 };

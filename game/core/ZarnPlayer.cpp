@@ -104,7 +104,7 @@ net::Value ZarnPlayer::GetProperty(std::string_view key, net::Value defaultValue
 // read them from, which is the de-sync case, warn and count from a fresh record, that is 0.
 int ZarnPlayer::BotCounter(std::string_view key) const {
     if (const kx_AIManangerBase* bots = kx_AIManangerBase::Instance()) {
-        if (const auto record = bots->GetBotStatistics(Name)) {
+        if (const auto record = bots->FindBotStatistics(Name)) {
             if (key == PlayerPropertyKeys::Kills) return record->Kills;
             if (key == PlayerPropertyKeys::Deaths) return record->Deaths;
             return record->Score;

@@ -58,19 +58,15 @@ void kx_FreeForAll::Subscribe() {
     subscribed_ = true;
     propertiesHandler_ =
         kx_NetCallbacks::PlayerPropertiesUpdate().Add(this, &kx_FreeForAll::OnPlayerPropertiesUpdate);
-    bots_.Reset(kx_AIManangerBase::Instance());
-    if (kx_AIManangerBase* bots = bots_.Get()) {
-        botsHandler_ = bots->BotStatisticsChanged().Add([this] { RebuildAndCheck(); });
-    }
+    botsHandler_ = kx_AIManangerBase::BotStatisticsChanged().Add(this, &kx_FreeForAll::RebuildAndCheck);
 }
 
 void kx_FreeForAll::Unsubscribe() {
     if (!subscribed_) return;
     subscribed_ = false;
     kx_NetCallbacks::PlayerPropertiesUpdate().Remove(propertiesHandler_);
-    if (kx_AIManangerBase* bots = bots_.Get()) bots->BotStatisticsChanged().Remove(botsHandler_);
+    kx_AIManangerBase::BotStatisticsChanged().Remove(botsHandler_);
     propertiesHandler_ = botsHandler_ = 0;
-    bots_.Reset();
 }
 
 // ---- ranking and goal ---------------------------------------------------------------------------

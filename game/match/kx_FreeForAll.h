@@ -13,7 +13,6 @@
 #include "game/match/IGameModeLogic.h"
 
 class ZarnPlayer;
-class kx_AIManangerBase;
 
 inline constexpr std::string_view kFreeForAllGoalLog = "Booom";
 
@@ -58,5 +57,4 @@ private:
     bool subscribed_ = false;
     std::uint64_t propertiesHandler_ = 0;
     std::uint64_t botsHandler_ = 0;
-    engine::Ref<kx_AIManangerBase> bots_;
 };

@@ -246,8 +246,8 @@ TEST(BotStatisticsBase, TheBestBotIsTheFirstWithTheStrictlyHighestScore) {
     bots->Kill("C");
     bots->Kill("B");
     EXPECT_EQ(bots->GetBotWithMoreScore().Name, "B");  // the first of the equal best, in record order
-    EXPECT_EQ(bots->GetBotStatistics("B")->Kills, 1);
-    EXPECT_FALSE(bots->GetBotStatistics("D"));
+    EXPECT_EQ(bots->FindBotStatistics("B")->Kills, 1);
+    EXPECT_FALSE(bots->FindBotStatistics("D"));
 }
 
 }  // namespace
