@@ -22,14 +22,7 @@ class FreeForAllOfflineTest : public OfflineRoomTest {};
 
 TEST_F(FreeForAllOfflineTest, OnlyABotAtTheGoalEndsTheRoundOffline) {
     EnterRoom(Table{{std::string(Keys::GameMode), Value("FFA")}, {std::string(Keys::GameGoal), Value(3)}});
-    Zarn::Content::RegisterAll(world());
-    kx_GameData::Instance()->useCountDownOnStart = false;
-    engine::GameObject* dispatcher = world().CreateGameObject("UpdateManager");
-    dispatcher->AddComponent<Zarn::Internal::kx_UpdateManager>();
-    world().MarkSurvivor(dispatcher);
-    world().scenes().RegisterScene(
-        "Factory", [](engine::World& w) { Zarn::Content::BuildMatchScene(w, std::string_view("Factory")); });
-    world().scenes().LoadScene("Factory");
+    LoadShippedMatchScene(world());
     RecordingFinishScreen* screen = nullptr;
     RecordingRatings* ratings = nullptr;
     BotStatistics* bots = nullptr;

@@ -75,6 +75,21 @@ public:
     }
 };
 
+// Registers the game's content, starts the round without a countdown (which holds every round end
+// back while it counts) and loads the shipped Factory match scene. The dispatcher outlives scenes, as
+// in the game: a behaviour that wakes without one is never called.
+inline void LoadShippedMatchScene(engine::World& w) {
+    Zarn::Content::RegisterAll(w);
+    kx_GameData::Instance()->useCountDownOnStart = false;
+    engine::GameObject* dispatcher = w.CreateGameObject("UpdateManager");
+    dispatcher->AddComponent<Zarn::Internal::kx_UpdateManager>();
+    w.MarkSurvivor(dispatcher);
+    w.scenes().RegisterScene("Factory", [](engine::World& world) {
+        Zarn::Content::BuildMatchScene(world, std::string_view("Factory"));
+    });
+    w.scenes().LoadScene("Factory");
+}
+
 struct ModePeer {
     std::unique_ptr<engine::LogCapture> log;
     RecordingFeedUI* feed = nullptr;
@@ -126,18 +141,7 @@ private:
         engine::World& w = h_.World(i);
         ModePeer& p = peers_[static_cast<std::size_t>(i)];
         p.log = std::make_unique<engine::LogCapture>();
-        Zarn::Content::RegisterAll(w);
-        // The round runs at once: a countdown holds every round end back while it counts.
-        kx_GameData::Instance()->useCountDownOnStart = false;
-        w.scenes().RegisterScene("Factory", [](engine::World& world) {
-            Zarn::Content::BuildMatchScene(world, std::string_view("Factory"));
-        });
-        // The dispatcher outlives scenes, as in the game: a behaviour that wakes without one is never
-        // called.
-        engine::GameObject* dispatcher = w.CreateGameObject("UpdateManager");
-        dispatcher->AddComponent<Zarn::Internal::kx_UpdateManager>();
-        w.MarkSurvivor(dispatcher);
-        w.scenes().LoadScene("Factory");
+        LoadShippedMatchScene(w);
         engine::World::BuildBatch batch(w);
         p.feed = w.CreateGameObject("FeedUI")->AddComponent<RecordingFeedUI>();
         p.screen = w.CreateGameObject("FinishScreen")->AddComponent<RecordingFinishScreen>();
