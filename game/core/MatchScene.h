@@ -18,6 +18,11 @@ inline constexpr std::string_view kBotManagerObjectName = "Bot Manager";
 inline constexpr std::string_view kGameManagerObjectName = "Game Manager";
 inline constexpr std::string_view kRoomSettingsObjectName = "Room Settings";
 inline constexpr std::string_view kMatchTimeObjectName = "Match Time";
+inline constexpr std::string_view kKillFeedObjectName = "Kill Feed";
+inline constexpr std::string_view kRoomMenuObjectName = "Room Menu";
+inline constexpr std::string_view kTeamDeathMatchObjectName = "Team Deathmatch";
+inline constexpr std::string_view kFreeForAllObjectName = "Free For All";
+inline constexpr std::string_view kScorePanelObjectName = "Score Panel";
 inline constexpr std::string_view kBaseNameSuffix = " Base";  // after the team name: "Team1 Base"
 inline constexpr std::string_view kMapNotBakedLog =
     ": the navigation mesh could not be baked; bots will not move.";

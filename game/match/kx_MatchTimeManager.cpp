@@ -293,9 +293,10 @@ void kx_MatchTimeManager::FinishRound(FinishRoundCause cause) {
     EventHub::RoundFinished().Raise();
     engine::Log::Info(
         engine::Str(kRoundFinishLogStart, EnumToString(cause), kRoundFinishLogMode, EnumToString(style)));
-    if (RatingListManagerBase* ratings = RatingListManagerBase::Instance()) ratings->ShowRatingList();
     if (roundFinished_) return;
     roundFinished_ = true;
+    // Once per round: every peer's mode may ask again as scores keep arriving.
+    if (RatingListManagerBase* ratings = RatingListManagerBase::Instance()) ratings->ShowRatingList();
     lastRoundEndStamp_ = NetworkTime();
     if (kx_GameManager* manager = kx_GameManager::Instance()) {
         manager->OnGameTimeFinish(style == RoundStyle::OneMacht || cause == FinishRoundCause::GameFinish);
