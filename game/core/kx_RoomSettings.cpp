@@ -33,9 +33,20 @@ void kx_RoomSettings::Awake() {
     matchPersistData_.clear();
     if (!kx_NetSession::IsConnectedInRoom() && !ConfiguredOffline()) return;
     ResetRoom();
-    if (const net::Room* room = kx_NetSession::CurrentRoom()) currentRoomInfo_ = RoomSetup(*room);
+    if (const net::Room* room = kx_NetSession::CurrentRoom())
+        currentRoomInfo_ = PlayerPropertyExtensions::GetRoomSetup(room);
     CheckAutoSpawn();
     roomInfoFetched_ = true;
+}
+
+void kx_RoomSettings::Start() {
+    StartCoroutine(ApplyRuntimeSettingsWhenReady());
+}
+
+engine::Coroutine kx_RoomSettings::ApplyRuntimeSettingsWhenReady() {
+    while (!kx_GameData::isDataCached()) co_await engine::NextFrame();
+    if (auto* profile = kx_GameData::RuntimeSettings())
+        profile->ApplySettings(Zarn::Runtime::Settings::ApplyMode::NoApply, true);
 }
 
 void kx_RoomSettings::ResetRoom() {
