@@ -15,6 +15,7 @@
 #include "game/core/kx_GameManager.h"
 #include "game/core/kx_UpdateManager.h"
 #include "game/extras/RatingListManagerBase.h"
+#include "game/hud/MatchHud.h"
 #include "game/hud/kx_KillFeedUIBase.h"
 #include "game/hud/kx_RoundFinishScreenBase.h"
 #include "net/Net.h"
@@ -86,6 +87,10 @@ inline void LoadShippedMatchScene(engine::World& w) {
     w.MarkSurvivor(dispatcher);
     w.scenes().RegisterScene("Factory", [](engine::World& world) {
         Zarn::Content::BuildMatchScene(world, std::string_view("Factory"));
+        // The statistics and HUD stand-ins a test adds are the ones the modes and the menu must find.
+        for (std::string_view name : {Zarn::Content::kBotManagerObjectName, Zarn::Content::HudPaths::Root}) {
+            if (engine::GameObject* object = world.FindByName(name, true)) world.DestroyImmediate(object);
+        }
     });
     w.scenes().LoadScene("Factory");
 }
