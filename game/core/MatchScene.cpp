@@ -19,6 +19,7 @@
 #include "game/match/kx_MatchTimeManager.h"
 #include "game/match/kx_SpawnPoint.h"
 #include "game/match/kx_SpawnPointManager.h"
+#include "game/settings/TouchControls.h"
 #include "game/weapons/WeaponTemplates.h"
 #include "net/NetworkView.h"
 
@@ -101,6 +102,9 @@ void BuildMatchScene(engine::World& world, const MapLayout& map) {
     clock->AddComponent<net::NetworkView>()->SetViewID(kMatchTimeManagerViewID);
     clock->AddComponent<kx_MatchTimeManager>();
     clock->AddComponent<kx_CountDown>();
+
+    // The local character's controller reads the joystick and the touch hub's buttons.
+    BuildTouchControls(world);
 
     if (!engine::NavMesh::Bake(world, map.navigation))
         engine::Log::Warning(engine::Str(map.name, kMapNotBakedLog));

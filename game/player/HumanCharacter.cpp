@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/GameObject.h"
+#include "engine/Resources.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -11,6 +12,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
+#include "game/player/kx_FirstPersonController.h"
+#include "game/player/kx_FootStepsLibrary.h"
+#include "game/player/kx_Footstep.h"
 #include "game/player/kx_HitBox.h"
 #include "game/player/kx_HitBoxManager.h"
 #include "game/player/kx_PlayerHealthManager.h"
@@ -30,6 +34,9 @@ constexpr float kRadius = 0.35f;
 constexpr float kEyeHeight = 1.6f;
 constexpr float kAimHeight = 1.3f;
 constexpr float kWeaponCameraDepth = 1.0f;  // drawn over the player camera
+// The footstep ray starts just above the soles, so it finds the floor the character stands on.
+constexpr float kFootstepHeight = 0.1f;
+constexpr std::string_view kFootStepsLibraryAsset = "FootStepsLibrary";
 
 engine::GameObject* Child(engine::World& world, std::string_view name, engine::Transform* parent,
                           const engine::Vec3& localPosition = engine::Vec3::Zero()) {
@@ -110,6 +117,19 @@ engine::GameObject* BuildHumanCharacter(engine::World& world) {
         }
     }
 
+    // The footsteps sit at the soles; the library is the shipped one (no library: silent steps).
+    engine::GameObject* feet = Child(world, kFootstepsName, t, {0.0f, kFootstepHeight, 0.0f});
+    auto* footstep = feet->AddComponent<kx_Footstep>();
+    footstep->footStepsLibrary = world.resources().Load<kx_FootStepsLibrary>(kFootStepsLibraryAsset);
+
+    // Moves the owner's copy only; the other peers' copies follow the stream. The camera holder is
+    // what crouching lowers, and the view turns about it.
+    auto* controller = root->AddComponent<Zarn::PlayerController::kx_FirstPersonController>();
+    controller->headRoot.Reset(playerCamera->transform());
+    controller->CameraRoot.Reset(playerCamera->transform());
+    controller->footstep.Reset(footstep);
+    settings->LocalOnlyScripts.emplace_back(controller);
+
     auto* network = root->AddComponent<kx_PlayerNetwork>();
     network->HeadTarget.Reset(headTarget->transform());
     view->AddObserved(network);
@@ -122,6 +142,7 @@ engine::GameObject* BuildHumanCharacter(engine::World& world) {
     references->playerNetwork.Reset(network);
     references->playerHealthManager.Reset(health);
     references->hitBoxManager.Reset(hitBoxManager);
+    references->firstPersonController.Reset(controller);
     references->playerCamera.Reset(camera);
     references->weaponCamera.Reset(weaponCamera);
     return root;
