@@ -144,8 +144,10 @@ bool kx_Bullet::CastSegment(const engine::Vec3& from, const engine::Vec3& direct
         engine::Collider* collider = hit.collider.Get();
         engine::GameObject* object = collider ? collider->gameObject() : nullptr;
         if (!object) return false;
-        const bool lookThrough = object->CompareTag(kIgnoreBulletTag) ||
-                                 (collider->isTrigger() && !object->CompareTag(Zarn::Content::kBodyPartTag));
+        const bool lookThrough =
+            object->CompareTag(kIgnoreBulletTag) ||
+            (collider->isTrigger() && !object->CompareTag(Zarn::Content::kBodyPartTag)) ||
+            IsShootersOwn(collider);
         if (!lookThrough) {
             hit.distance += length - left;
             return true;
@@ -155,6 +157,11 @@ bool kx_Bullet::CastSegment(const engine::Vec3& from, const engine::Vec3& direct
         left -= advanced;
     }
     return false;
+}
+
+bool kx_Bullet::IsShootersOwn(const engine::Collider* collider) const {
+    const engine::Transform* shooter = shot_ && shot_->Shooter ? shot_->Shooter->Actor.Get() : nullptr;
+    return shooter && collider->transform()->IsChildOf(shooter);
 }
 
 DamageInfo kx_Bullet::BuildDamage() const {
