@@ -4,10 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "game/core/kx_ObjectPoolingBase.h"
 #include "game/player/HumanCharacter.h"
+#include "game/settings/kx_TouchHelper.h"
 #include "game/weapons/kx_Bullet.h"
+#include "tests/game/player/PlayerHealthFixture.h"
 #include "tests/game/player/ShippedMatchFixture.h"
 
 namespace zarn::test {
@@ -69,6 +72,64 @@ TEST_F(ShippedHitBoxesTest, AShotDownAtTheFloorNearbyNeverHitsTheShootersOwnHitB
         EXPECT_TRUE(damaged.empty());
     }
     EXPECT_FALSE(health->IsDeath());
+}
+
+TEST_F(ShippedHitBoxesTest, TheHitBoxesCrouchWithTheCapsuleAndStandUpWithIt) {
+    ASSERT_TRUE(SpawnLocal());
+    engine::CharacterController* capsule = references->characterController.Get();
+    const float standing = capsule->height();
+    struct Box {
+        const char* name;
+        float standingY;
+    };
+    std::vector<Box> boxes;
+    for (const char* name : {"Head", "Spine", "LeftUpperLeg", "RightLowerLeg"})
+        boxes.push_back({name, HitBox(name)->position().y - Feet().y});
+
+    ASSERT_TRUE(Press(Zarn::Content::kCrouchButtonName));
+    Step(30);  // the crouch blend takes a quarter of a second
+    ASSERT_EQ(controller->State(), PlayerState::Crouching);
+    const float scale = controller->crouchHeight / standing;
+    EXPECT_NEAR(capsule->height(), controller->crouchHeight, 1e-4f);
+    for (const Box& box : boxes) {
+        SCOPED_TRACE(box.name);
+        EXPECT_NEAR(HitBox(box.name)->position().y - Feet().y, box.standingY * scale, 1e-3f);
+    }
+    // 1.65 m standing, 1.28 m crouched: a shot at head height passes over a crouching head.
+    EXPECT_LT(HitBox("Head")->position().y - Feet().y + 0.15f, 1.5f);
+
+    ASSERT_TRUE(Press(Zarn::Content::kCrouchButtonName));
+    Step(30);
+    for (const Box& box : boxes) {
+        SCOPED_TRACE(box.name);
+        EXPECT_NEAR(HitBox(box.name)->position().y - Feet().y, box.standingY, 1e-3f);
+    }
+}
+
+// Shots are judged on the attacker's copy: the owner's crouch reaches the other peer's hit boxes.
+TEST(ShippedHitBoxesPeers, TheOwnersCrouchLowersTheHitBoxesOfEveryCopy) {
+    HealthPeers peers(2, [](kx_GameData& data) { data.SpawnProtectedTime = 0; });
+    ASSERT_TRUE(peers.Start(2));
+    ASSERT_TRUE(peers.Spawn(0, Team::Team1));
+    peers.Step(30);
+    auto headHeight = [&](int viewer) {
+        engine::GameObject* copy = peers.Character(viewer, 0);
+        engine::Transform* head =
+            copy->transform()->Find(std::string(Zarn::Content::kHitBoxesName))->Find("Head");
+        return head->position().y - copy->transform()->position().y;
+    };
+    const float standing = headHeight(1);
+    EXPECT_NEAR(headHeight(0), standing, 1e-3f);
+
+    peers.In(0, [] { kx_TouchHelper::Instance()->OnCrouchButtonClicked(); });
+    peers.Step(60);
+    const float crouched = standing * 1.4f / 1.8f;
+    EXPECT_NEAR(headHeight(0), crouched, 1e-3f);
+    EXPECT_NEAR(headHeight(1), crouched, 1e-3f);
+
+    peers.In(0, [] { kx_TouchHelper::Instance()->OnCrouchButtonClicked(); });
+    peers.Step(60);
+    EXPECT_NEAR(headHeight(1), standing, 1e-3f);
 }
 
 }  // namespace
