@@ -174,8 +174,7 @@ DamageInfo kx_Bullet::BuildDamage() const {
     info.GunID = shot.WeaponID;
     if (shot.Shooter) {
         info.SenderName = shot.Shooter->Name;
-        if (const net::Player* player = shot.Shooter->GetNetworkPlayer())
-            info.SenderNetPlayer = player->actorNumber;
+        if (const net::Player* player = shot.Shooter->GetNetworkPlayer()) info.SenderNetPlayer = *player;
     }
     return info;
 }
@@ -216,7 +215,7 @@ void kx_Bullet::PlayerRootHit(const engine::RaycastHit& hit) {
     if (!shot.Shooter || shot.Shooter->isRealPlayer) return;
     if (!(isOneTeamMode() || FriendlyFireOn() || references->PlayerTeam() != shot.Shooter->Team)) return;
     DamageInfo info = BuildDamage();
-    info.SenderNetPlayer = DamageInfo::kNoActor;
+    info.SenderNetPlayer.reset();
     info.Cause = DamageCause::Bot;
     if (kx_PlayerHealthManagerBase* health = references->playerHealthManager.Get()) health->DoDamage(info);
 }

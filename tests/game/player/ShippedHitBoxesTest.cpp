@@ -6,10 +6,13 @@
 
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/SphereCollider.h"
 #include "game/core/kx_ObjectPoolingBase.h"
 #include "game/player/HumanCharacter.h"
+#include "game/player/kx_HitBoxManager.h"
 #include "game/settings/kx_TouchHelper.h"
 #include "game/weapons/kx_Bullet.h"
+#include "tests/game/player/FakeHealth.h"
 #include "tests/game/player/PlayerHealthFixture.h"
 #include "tests/game/player/ShippedMatchFixture.h"
 
@@ -104,6 +107,36 @@ TEST_F(ShippedHitBoxesTest, TheHitBoxesCrouchWithTheCapsuleAndStandUpWithIt) {
         SCOPED_TRACE(box.name);
         EXPECT_NEAR(HitBox(box.name)->position().y - Feet().y, box.standingY, 1e-3f);
     }
+}
+
+TEST_F(ShippedHitBoxesTest, TheLocalPlayersShotCarriesItsNetworkPlayerRecordToWhatItHits) {
+    EXPECT_EQ(kx_PlayerReferences::LocalPlayer(), nullptr);
+    ASSERT_TRUE(SpawnLocal());
+    EXPECT_EQ(kx_PlayerReferences::LocalPlayer(), references);
+
+    // A stand-in body part 2 m ahead at eye height.
+    engine::Transform* eye = references->PlayerCameraTransform();
+    engine::GameObject* target = world().CreateGameObject("Target");
+    auto* recorder = target->AddComponent<FakeHealth>();
+    auto* boxes = target->AddComponent<kx_HitBoxManager>();
+    boxes->healthManager.Reset(recorder);
+    engine::GameObject* part = world().CreateGameObject("Spine");
+    part->transform()->SetParent(target->transform(), false);
+    part->transform()->SetPosition(eye->position() + character->transform()->forward() * 2.0f);
+    part->SetTag(std::string(Zarn::Content::kBodyPartTag));
+    auto* collider = part->AddComponent<engine::SphereCollider>();
+    collider->SetIsTrigger(true);
+    boxes->AddHitBox(engine::HumanBodyBones::Spine, collider);
+
+    FireFromTheEye(0.0f);
+    Step(10);
+    ASSERT_EQ(recorder->hits.size(), 1u);
+    const DamageInfo& hit = recorder->hits[0];
+    ASSERT_TRUE(hit.SenderNetPlayer.has_value());
+    EXPECT_EQ(hit.SenderNetPlayer->actorNumber, Local()->actorNumber);
+    EXPECT_EQ(hit.SenderNetPlayer->nickName, Local()->nickName);
+    EXPECT_EQ(hit.SenderName, Local()->nickName);
+    EXPECT_EQ(hit.Sender, kx_GameManager::Instance()->LocalActor());
 }
 
 // Shots are judged on the attacker's copy: the owner's crouch reaches the other peer's hit boxes.
