@@ -353,9 +353,6 @@ void kx_PlayerHealthManager::SyncDamage(int damage, std::string attackerName, st
                                          ", attacker '", attackerName, "')"));
         return;
     }
-    // Spawn protection is judged at the time the server saw the hit, so a player who joins later and
-    // replays the buffered hits applies exactly those the others applied.
-    if (dead_ || info.timestamp < spawnProtectionEnd_) return;
     Hit hit;
     hit.damage = damage;
     hit.attackerName = std::move(attackerName);
@@ -365,6 +362,10 @@ void kx_PlayerHealthManager::SyncDamage(int damage, std::string attackerName, st
     hit.gunId = gunId;
     hit.senderActor = info.senderActor;
     hit.number = hitNumber;
+    // Kept whether this copy lets it through or not: the owner may name it as the fatal hit.
+    if (!isMine()) RememberHit(hit);
+    // Spawn protection is judged at the time the server saw the hit, the same moment for every peer.
+    if (dead_ || info.timestamp < spawnProtectionEnd_) return;
     ApplyDamage(hit);
 }
 
@@ -459,8 +460,6 @@ void kx_PlayerHealthManager::ApplyDamage(const Hit& hit) {
 
     if (!isMine()) {
         // The health itself follows the owner's statement of it.
-        recentHits_.push_back(hit);
-        if (recentHits_.size() > kRememberedHits) recentHits_.pop_front();
         if (currentHealth_ > 0 && references_ && references_->playerAnimations)
             references_->playerAnimations->OnGetHit();
         return;
@@ -484,6 +483,11 @@ void kx_PlayerHealthManager::ApplyDamage(const Hit& hit) {
         view->RPC(kRpcSyncDeathRpc, net::RpcTarget::Others, static_cast<std::int32_t>(hit.senderActor),
                   static_cast<std::int32_t>(hit.number));
     }
+}
+
+void kx_PlayerHealthManager::RememberHit(const Hit& hit) {
+    recentHits_.push_back(hit);
+    if (recentHits_.size() > kRememberedHits) recentHits_.pop_front();
 }
 
 void kx_PlayerHealthManager::StateHealth() {

@@ -169,6 +169,7 @@ private:
     void EnsureInitialised();
     bool SentByOwner(const net::MessageInfo& info, std::string_view call) const;
     void ApplyDamage(const Hit& hit);
+    void RememberHit(const Hit& hit);
     // The owner's statement of its health to the other peers.
     void StateHealth();
     // creditKill: this peer fired the hit that killed the character on its owner's peer.
