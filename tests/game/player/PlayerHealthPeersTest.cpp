@@ -291,6 +291,17 @@ TEST(PlayerHealthPeers, AHealInFlightNeverUndoesAHitAndTheKillIsCreditedOnce) {
     peers.Step();
     for (int viewer = 0; viewer < 3; ++viewer) EXPECT_EQ(peers.Health(viewer, 0)->GetHealth(), 21) << viewer;
 
+    // Only the owner tells of its death.
+    peers.In(2, [&] {
+        peers.Harness().Client(2).Rpc(peers.ViewID(0), kRpcSyncDeathRpc, net::RpcTarget::All,
+                                      {Value(std::int32_t{3}), Value(std::int32_t{1})});
+    });
+    peers.Step();
+    for (int viewer = 0; viewer < 3; ++viewer) {
+        EXPECT_FALSE(peers.Health(viewer, 0)->IsDeath()) << viewer;
+        EXPECT_TRUE(peers.Log(viewer).ContainsWarning("RpcSyncDeath was ignored")) << viewer;
+    }
+
     // The last hit kills on the owner's peer, and so on every peer, with the kill credited once.
     peers.In(1, [&] { peers.Health(1, 0)->DoDamage(Shot("Player2", 21)); });
     peers.Step();
