@@ -242,7 +242,7 @@ TEST(PlayerHealthPeers, SpawnProtectionEndsAtTheSameMomentForALateJoiner) {
     for (int viewer = 0; viewer < 3; ++viewer) EXPECT_EQ(peers.Health(viewer, 0)->GetHealth(), 76) << viewer;
 }
 
-TEST(PlayerHealthPeers, ALateJoinerSeesALivingPlayerAliveWhatEverHitsItTookBefore) {
+TEST(PlayerHealthPeers, ALateJoinerSeesALivingPlayerAliveWhateverHitsItTookBefore) {
     HealthPeers peers(3, [](kx_GameData& data) { data.SpawnProtectedTime = 0; });
     ASSERT_TRUE(peers.Start(2));
     ASSERT_TRUE(peers.Spawn(0, Team::Team1));
