@@ -32,6 +32,7 @@
 #include "game/match/kx_SpawnPointManager.h"
 #include "game/match/kx_TeamDeathMatch.h"
 #include "game/match/kx_TeamDeathMatchUI.h"
+#include "game/settings/TouchControls.h"
 #include "game/weapons/WeaponTemplates.h"
 #include "net/NetworkView.h"
 
@@ -176,6 +177,9 @@ void BuildMatchScene(engine::World& world, const MapLayout& map) {
     world.CreateGameObject(std::string(kKillFeedObjectName))->AddComponent<kx_KillFeed>();
     world.CreateGameObject(std::string(kRoomMenuObjectName))->AddComponent<kx_RoomMenu>();
     BuildGameModes(world);
+
+    // The local character's controller reads the joystick and the touch hub's buttons.
+    BuildTouchControls(world);
 
     if (!engine::NavMesh::Bake(world, map.navigation))
         engine::Log::Warning(engine::Str(map.name, kMapNotBakedLog));

@@ -15,6 +15,7 @@
 #include "game/core/kx_NetSession.h"
 #include "game/core/kx_UpdateManager.h"
 #include "game/player/HumanCharacter.h"
+#include "game/player/kx_FirstPersonController.h"
 #include "game/player/kx_FirstPersonControllerBase.h"
 #include "game/player/kx_PlayerAnimationsBase.h"
 #include "game/player/kx_PlayerHealthManagerBase.h"
@@ -123,6 +124,8 @@ engine::GameObject* BuildCharacterWithFakes(engine::World& w) {
     if (kx_GunManagerBase* real = refs->gunManager.Get()) real->gameObject()->SetActive(false);
     refs->playerAnimations.Reset(root->AddComponent<FakeBody>());
     refs->gunManager.Reset(root->AddComponent<FakeGunManager>());
+    // The stand-in takes the shipped controller's place, which would move the character itself.
+    root->GetComponent<Zarn::PlayerController::kx_FirstPersonController>()->SetEnabled(false);
     refs->firstPersonController.Reset(root->AddComponent<FakeController>());
     refs->playerRagdoll.Reset(root->AddComponent<FakeRagdoll>());
     auto* network = root->GetComponent<kx_PlayerNetwork>();
