@@ -487,11 +487,13 @@ void kx_PlayerHealthManager::ApplyDamage(const Hit& hit) {
     GameContext::LocalPlayer::SetAlive(false);
     RefreshHud();
     EventHub::RaiseLocalPlayerDied();
-    Death(hit, false);
+    // The death notice goes out before the death road's own messages (a bot's kill report among
+    // them), so every peer has the victim dead when those arrive.
     if (net::NetworkView* view = NetView()) {
         view->RPC(kRpcSyncDeathRpc, net::RpcTarget::Others, static_cast<std::int32_t>(hit.senderActor),
                   static_cast<std::int32_t>(hit.number));
     }
+    Death(hit, false);
 }
 
 void kx_PlayerHealthManager::RememberHit(const Hit& hit) {

@@ -63,7 +63,7 @@ float kx_Gun::KnifeAttack(bool quick) {
                 DamageInfo info;
                 info.Damage = Info().Damage;  // the weapon's extra damage does not apply to the blade
                 const net::Player* local = kx_NetSession::LocalPlayer();
-                if (bodyPart && local) info.SenderNetPlayer = local->actorNumber;
+                if (bodyPart && local) info.SenderNetPlayer = *local;
                 info.Cause = DamageCause::Player;
                 kx_GameManager* manager = kx_GameManager::Instance();
                 info.Sender = manager ? manager->LocalActor() : nullptr;

@@ -21,7 +21,9 @@ using Keys = RoomPropertyKeys;
 class FreeForAllOfflineTest : public OfflineRoomTest {};
 
 TEST_F(FreeForAllOfflineTest, OnlyABotAtTheGoalEndsTheRoundOffline) {
-    EnterRoom(Table{{std::string(Keys::GameMode), Value("FFA")}, {std::string(Keys::GameGoal), Value(3)}});
+    EnterRoom(Table{{std::string(Keys::GameMode), Value("FFA")},
+                    {std::string(Keys::GameGoal), Value(3)},
+                    {std::string(Keys::RoundTime), Value(600)}});
     LoadShippedMatchScene(world());
     RecordingFinishScreen* screen = nullptr;
     RecordingRatings* ratings = nullptr;

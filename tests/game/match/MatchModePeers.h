@@ -10,6 +10,7 @@
 #include "game/bots/kx_AIManangerBase.h"
 #include "game/core/MatchScene.h"
 #include "game/core/PlayerPropertyExtensions.h"
+#include "game/core/PropertyKeys.h"
 #include "game/core/ZarnContent.h"
 #include "game/core/kx_GameData.h"
 #include "game/core/kx_GameManager.h"
@@ -111,6 +112,9 @@ public:
         : h_(peers), peers_(static_cast<std::size_t>(peers)) {
         net::RoomOptions options;
         options.customRoomProperties = roomProperties;
+        // A round with no time limit would be over as soon as it starts.
+        if (!roomProperties.Find(RoomPropertyKeys::RoundTime))
+            options.customRoomProperties.Set(RoomPropertyKeys::RoundTime, net::Value(600));
         started_ = h_.StartRoom("Match", options);
         for (int i = 0; i < peers; ++i) h_.InWorld(i, [&, i] { Load(i); });
         h_.Step(10);
