@@ -131,6 +131,8 @@ engine::GameObject* BuildHumanCharacter(engine::World& world) {
     references->hitBoxManager.Reset(hitBoxManager);
     references->playerCamera.Reset(camera);
     references->weaponCamera.Reset(weaponCamera);
+    // Bots aim at the chest, not at the feet.
+    references->m_botAimTarget.Reset(aim->transform());
     return root;
 }
 
