@@ -49,6 +49,15 @@ std::shared_ptr<MapLayout::SpawnPoint> MapLayout::SpawnPoint::FromJson(const nlo
     return p;
 }
 
+std::shared_ptr<MapLayout::CoverPoint> MapLayout::CoverPoint::FromJson(const nlohmann::json& content) {
+    auto p = std::make_shared<CoverPoint>();
+    JsonFields f(content, "MapLayout cover point");
+    f.Read("position", p->position);
+    f.Read("crouch", p->crouch);
+    f.Read("neighbours", p->neighbours);
+    return p;
+}
+
 bool MapLayout::Usable(const Block& block) {
     return !block.name.empty() && IsVec3(block.center) && IsPositiveVec3(block.size);
 }
@@ -60,6 +69,10 @@ bool MapLayout::Usable(const Base& base) {
 
 bool MapLayout::Usable(const SpawnPoint& point) {
     return point.team != Team::None && IsVec3(point.position);
+}
+
+bool MapLayout::Usable(const CoverPoint& point) {
+    return IsVec3(point.position);
 }
 
 engine::Vec3 MapLayout::ToVec3(const std::vector<float>& v) {
@@ -75,6 +88,7 @@ std::shared_ptr<MapLayout> MapLayout::FromJson(const nlohmann::json& content) {
     f.Read("blocks", map->blocks);
     f.Read("bases", map->bases);
     f.Read("spawnPoints", map->spawnPoints);
+    f.Read("coverPoints", map->coverPoints);
     if (content.is_object()) {
         if (auto it = content.find("navigation"); it != content.end()) {
             if (auto settings = engine::NavBakeSettings::FromJson(*it)) {
@@ -94,5 +108,18 @@ std::shared_ptr<MapLayout> MapLayout::FromJson(const nlohmann::json& content) {
     dropUnusable(map->blocks, kBadMapBlockLog);
     dropUnusable(map->bases, kBadMapBaseLog);
     dropUnusable(map->spawnPoints, kBadMapSpawnPointLog);
+    // Neighbours are indices into the list as authored, so unusable cover points are kept here and
+    // skipped when the scene is built.
+    const int covers = static_cast<int>(map->coverPoints.size());
+    for (CoverPoint& point : map->coverPoints) {
+        if (!Usable(point)) engine::Log::Warning(engine::Str(map->name, kBadMapCoverPointLog));
+        std::erase_if(point.neighbours,
+                      [&, self = static_cast<int>(&point - map->coverPoints.data())](int n) {
+                          const bool bad = n < 0 || n >= covers || n == self ||
+                                           !Usable(map->coverPoints[static_cast<std::size_t>(n)]);
+                          if (bad) engine::Log::Warning(engine::Str(map->name, kBadMapCoverNeighbourLog));
+                          return bad;
+                      });
+    }
     return map;
 }

@@ -20,6 +20,10 @@ inline constexpr std::string_view kBadMapBaseLog =
     ": a base needs the team Team1 or Team2, a centre and a size of three numbers; the base is left out.";
 inline constexpr std::string_view kBadMapSpawnPointLog =
     ": a spawn point needs a team and a position of three numbers; the point is left out.";
+inline constexpr std::string_view kBadMapCoverPointLog =
+    ": a cover point needs a position of three numbers; the point is left out.";
+inline constexpr std::string_view kBadMapCoverNeighbourLog =
+    ": a cover point names a neighbour that is not another cover point of the map; it is ignored.";
 inline constexpr std::string_view kBadMapNavigationLog =
     ": the navigation settings are unusable; the defaults are used.";
 
@@ -54,6 +58,15 @@ public:
         static std::shared_ptr<SpawnPoint> FromJson(const nlohmann::json& content);
     };
 
+    // A place bots take cover at; neighbours are indices into the map's cover points, offered when
+    // this one is busy.
+    struct CoverPoint {
+        std::vector<float> position;
+        bool crouch = false;
+        std::vector<int> neighbours;
+        static std::shared_ptr<CoverPoint> FromJson(const nlohmann::json& content);
+    };
+
     std::string name;
     std::string groundTag = "Ground";
     std::string spawnMode = "Random";  // "Random" or "Sequential"
@@ -61,11 +74,13 @@ public:
     std::vector<Block> blocks;
     std::vector<Base> bases;
     std::vector<SpawnPoint> spawnPoints;
+    std::vector<CoverPoint> coverPoints;
 
     // Whether an entry holds what building it needs.
     static bool Usable(const Block& block);
     static bool Usable(const Base& base);
     static bool Usable(const SpawnPoint& point);
+    static bool Usable(const CoverPoint& point);
     static engine::Vec3 ToVec3(const std::vector<float>& v);
 
     static std::shared_ptr<MapLayout> FromJson(const nlohmann::json& content);

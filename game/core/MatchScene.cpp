@@ -2,6 +2,7 @@
 #include "game/core/MatchScene.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -11,6 +12,9 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "game/bots/kx_AICoverPoint.h"
+#include "game/bots/kx_AICovertPointManager.h"
+#include "game/bots/kx_AIMananger.h"
 #include "game/core/MapLayout.h"
 #include "game/core/kx_GameManager.h"
 #include "game/core/kx_NetSession.h"
@@ -70,6 +74,25 @@ void BuildSpawnPoint(engine::World& world, const MapLayout::SpawnPoint& point, i
     spawn->SpawnSpace = point.space;
     spawn->randomRotation = point.randomRotation;
 }
+// Usable points become objects under the registry; neighbour indices are those of the authored list.
+void BuildCoverPoints(engine::World& world, const MapLayout& map) {
+    engine::GameObject* covers = world.CreateGameObject(std::string(kCoverPointsObjectName));
+    covers->AddComponent<kx_AICovertPointManager>();
+    std::vector<kx_AICoverPoint*> built(map.coverPoints.size(), nullptr);
+    for (std::size_t i = 0; i < map.coverPoints.size(); ++i) {
+        const MapLayout::CoverPoint& point = map.coverPoints[i];
+        if (!MapLayout::Usable(point)) continue;
+        engine::GameObject* object = CreateChild(world, engine::Str("CoverPoint ", i), covers->transform());
+        object->transform()->SetPosition(MapLayout::ToVec3(point.position));
+        built[i] = object->AddComponent<kx_AICoverPoint>();
+        built[i]->Crouch = point.crouch;
+    }
+    for (std::size_t i = 0; i < built.size(); ++i) {
+        if (!built[i]) continue;
+        for (int n : map.coverPoints[i].neighbours)
+            built[i]->NeighbordPoints.emplace_back(built[static_cast<std::size_t>(n)]);
+    }
+}
 }  // namespace
 
 void BuildMatchScene(engine::World& world, const MapLayout& map) {
@@ -87,12 +110,16 @@ void BuildMatchScene(engine::World& world, const MapLayout& map) {
     for (const MapLayout::SpawnPoint& point : map.spawnPoints)
         BuildSpawnPoint(world, point, index++, spawns->transform());
 
+    BuildCoverPoints(world, map);
     BuildObjectPool(world);
 
     // The view takes its fixed id before it wakes, so it is registered under it on every peer.
     engine::GameObject* game = world.CreateGameObject(std::string(kGameManagerObjectName));
     game->AddComponent<net::NetworkView>()->SetViewID(kGameManagerViewID);
     game->AddComponent<kx_GameManager>();
+    engine::GameObject* bots = world.CreateGameObject(std::string(kBotManagerObjectName));
+    bots->AddComponent<net::NetworkView>()->SetViewID(kAIManangerViewID);
+    bots->AddComponent<kx_AIMananger>();
 
     // After the match manager: entering the scene resets the counters and places the player in a
     // team through it, and the round clock with its start countdown sets its match state.

@@ -13,6 +13,8 @@ namespace Zarn::Content {
 // The object names the match scene gives its own objects.
 inline constexpr std::string_view kMapRootName = "Map";
 inline constexpr std::string_view kSpawnPointsObjectName = "Spawn Points";
+inline constexpr std::string_view kCoverPointsObjectName = "Cover Points";
+inline constexpr std::string_view kBotManagerObjectName = "Bot Manager";
 inline constexpr std::string_view kGameManagerObjectName = "Game Manager";
 inline constexpr std::string_view kRoomSettingsObjectName = "Room Settings";
 inline constexpr std::string_view kMatchTimeObjectName = "Match Time";

@@ -158,6 +158,9 @@ inline MatchFakes LoadFactoryWithFakes(engine::World& world, FactoryFakeOptions 
         Zarn::Content::BuildMatchScene(w, std::string_view("Factory"));
         if (engine::GameObject* clock = w.FindByName(Zarn::Content::kMatchTimeObjectName, true))
             w.DestroyImmediate(clock);
+        // The recording bot stand-in takes the real bot manager's place.
+        if (engine::GameObject* bots = w.FindByName(Zarn::Content::kBotManagerObjectName, true))
+            w.DestroyImmediate(bots);
         if (!options.roomSettings)
             if (engine::GameObject* room = w.FindByName(Zarn::Content::kRoomSettingsObjectName, true))
                 w.DestroyImmediate(room);
