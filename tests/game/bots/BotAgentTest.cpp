@@ -103,10 +103,10 @@ TEST_F(BotAgentTest, ABotTakesTheNearestCoverAndSwitchesToAnotherThenGivesUpCove
     });
     ASSERT_NE(bot->currentCover.Get(), nullptr);
     kx_AICoverPointBase* first = bot->currentCover.Get();
-    EXPECT_LT(Vec3::Distance(first->Position(), Vec3(5, 0, -9)) *
-                  Vec3::Distance(first->Position(), Vec3(-5, 0, -9)),
+    EXPECT_LT(Vec3::Distance(first->Position(), Vec3(5, 0, -10.8f)) *
+                  Vec3::Distance(first->Position(), Vec3(-5, 0, -10.8f)),
               0.01f)
-        << "one of the two covers in front of the bot";
+        << "one of the map's two covers in front of the bot";
     EXPECT_EQ(bot->AgentState, AIAgentState::Covering);
     EXPECT_LT(Vec3::Distance(bot->Agent()->destination(), first->Position()), 0.5f);
 

@@ -7,6 +7,7 @@
 
 #include "engine/Engine.h"
 #include "tests/game/bots/BotFixture.h"
+#include "tests/game/bots/BotManagerFixture.h"
 
 namespace zarn::test {
 namespace {
@@ -104,6 +105,50 @@ TEST(BotSkirmish, TheLineOfFireLooksThroughCharactersButNotThroughWalls) {
     };
     EXPECT_FALSE(check({-16, 0, 10}, {-16, 0, 5})) << "a remote character in the way is no wall";
     EXPECT_TRUE(check({16, 0, 0}, {-16, 0, 10})) << "the machine hall stands between";
+}
+
+}  // namespace
+}  // namespace zarn::test
+
+namespace zarn::test {
+namespace {
+
+// The whole shipped road: the match scene's bot manager seats and spawns the shipped bots, they hunt
+// each other over the navigation mesh, a kill reaches every peer's statistics and the dead bot returns.
+TEST(BotSkirmish, TheMatchScenesBotsFightAndTheirKillsReachEveryPeer) {
+    ManagedBotPeers peers(2, true);
+    ASSERT_TRUE(peers.Start(2, {.mode = GameMode::TDM, .maxPlayers = 4}));
+    for (int peer = 0; peer < 2; ++peer) {
+        peers.In(peer, [&] {
+            peers.Harness().World(peer).CreateGameObject("Clock")->AddComponent<FakeTimer>()->state =
+                RoomTimeState::Started;
+        });
+    }
+    ASSERT_TRUE(peers.StepUntil([&] { return peers.AnyBots(1).size() == 4; }, 600)) << "two seats a team";
+    for (kx_AIShooter* bot : peers.AnyBots(0)) {
+        EXPECT_NE(dynamic_cast<kx_AIShooterAgent*>(bot), nullptr) << "the shipped bot character";
+        bot->UpdateTargetList();
+    }
+    auto kills = [&](int peer) {
+        int total = 0;
+        if (kx_AIMananger* bots = peers.Bots(peer))
+            for (const auto& record : bots->BotsStatistics) total += record.Kills;
+        return total;
+    };
+    ASSERT_TRUE(peers.StepUntil([&] { return kills(0) > 0 && kills(1) == kills(0); }, 60 * 90))
+        << "a bot killed another within a minute and a half";
+    // The dead bot comes back after the respawn time, as a new object under its old name.
+    std::string dead;
+    for (kx_AIShooter* bot : peers.AnyBots(0))
+        if (bot->isDeath) dead = bot->AIName();
+    ASSERT_FALSE(dead.empty());
+    EXPECT_TRUE(peers.StepUntil(
+        [&] {
+            for (kx_AIShooter* bot : peers.AnyBots(1))
+                if (bot->AIName() == dead && !bot->isDeath) return true;
+            return false;
+        },
+        60 * 10));
 }
 
 }  // namespace
