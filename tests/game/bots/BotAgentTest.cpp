@@ -233,5 +233,56 @@ TEST_F(BotAgentTest, ABotHitFromBehindTurnsToItsAttacker) {
         std::cos(30.0f * engine::Mathf::Deg2Rad));
 }
 
+TEST_F(BotAgentTest, CrouchChangesAreSpacedAndNeverHappenWhileLookingOrFollowing) {
+    kx_AIShooterAgent* bot = IdleBot("BOT Croucher", {-10, 0, -16});
+    ASSERT_NE(bot, nullptr);
+    PassSeconds(1.0f);
+    peers_.In(0, [&] {
+        bot->SetState(AIAgentState::Covering);
+        bot->SetCrouch(true);
+    });
+    EXPECT_TRUE(bot->IsCrouch);
+    peers_.In(0, [&] { bot->SetCrouch(false); });
+    EXPECT_TRUE(bot->IsCrouch) << "within half a second of the last change";
+    PassSeconds(0.6f);
+    peers_.In(0, [&] { bot->SetCrouch(false); });
+    EXPECT_FALSE(bot->IsCrouch);
+    PassSeconds(0.6f);
+    peers_.In(0, [&] {
+        bot->SetState(AIAgentState::Following);
+        bot->SetCrouch(true);
+    });
+    EXPECT_FALSE(bot->IsCrouch) << "a following bot stays on its feet";
+}
+
+TEST_F(BotAgentTest, ABotNeverTurnsToATargetBehindAWallWhileLookingAlongThePathToIt) {
+    kx_AIShooterAgent* bot = IdleBot("BOT Careful", {-10, 0, -16});
+    ASSERT_NE(bot, nullptr);
+    bot->LookingAt = AILookAt::PathToTarget;
+    bot->ObstacleBetweenTarget = true;
+    bot->SetLookAtState(AILookAt::Target);
+    EXPECT_EQ(bot->LookingAt, AILookAt::PathToTarget);
+    bot->ObstacleBetweenTarget = false;
+    bot->SetLookAtState(AILookAt::Target);
+    EXPECT_EQ(bot->LookingAt, AILookAt::Target);
+    EXPECT_TRUE(bot->lookDirty);
+}
+
+TEST_F(BotAgentTest, DeadCandidatesAreNeverChosen) {
+    kx_AIShooterAgent* bot = IdleBot("BOT Picky", {-10, 0, -16});
+    ASSERT_NE(bot, nullptr);
+    engine::Transform* dead = Marker({-10, 0, -12});
+    dead->gameObject()->SetName("BOT Gone (die)");
+    engine::Transform* alive = Marker({-10, 0, -4});
+    bot->targets = {engine::Ref<engine::Transform>(dead), engine::Ref<engine::Transform>(alive)};
+    peers_.In(0, [&] {
+        EXPECT_EQ(bot->GetNearestPlayer(), alive);
+        for (int i = 0; i < 20; ++i) EXPECT_EQ(bot->GetTargetOnRange(), alive);
+        bot->Target.Reset(dead);
+        bot->CheckTargets();
+    });
+    EXPECT_FALSE(bot->HasATarget()) << "a target that died is dropped";
+}
+
 }  // namespace
 }  // namespace zarn::test
