@@ -42,6 +42,9 @@ void BM_SixteenBots(benchmark::State& state) {
     world.Service<net::NetworkClient>().SetOfflineMode(true);
     Zarn::Content::RegisterAll(world);
     world.scenes().LoadScene("Factory");
+    // The bench places its bots itself, so its own manager takes the scene's place.
+    if (engine::GameObject* real = world.FindByName(Zarn::Content::kBotManagerObjectName, true))
+        world.DestroyImmediate(real);
     world.CreateGameObject("UpdateManager")->AddComponent<Zarn::Internal::kx_UpdateManager>();
     auto* manager = world.CreateGameObject("Bot Manager")->AddComponent<BenchBotManager>();
     // Past the first 15 s, so bots may take cover.
