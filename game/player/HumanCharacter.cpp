@@ -173,6 +173,8 @@ engine::GameObject* BuildHumanCharacter(engine::World& world) {
     references->cameraMotion.Reset(cameraMotion);
     references->cameraShaker.Reset(cameraShaker);
     references->gunManager.Reset(gunManager);
+    // Bots aim at the chest, not at the feet.
+    references->m_botAimTarget.Reset(aim->transform());
     return root;
 }
 
