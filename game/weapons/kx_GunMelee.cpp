@@ -16,6 +16,7 @@
 #include "game/player/kx_PlayerNetwork.h"
 #include "game/player/kx_PlayerReferences.h"
 #include "game/weapons/IDamageable.h"
+#include "game/weapons/kx_Bullet.h"
 #include "game/weapons/kx_CameraRayBase.h"
 #include "game/weapons/kx_CrosshairBase.h"
 #include "game/weapons/kx_Gun.h"
@@ -27,7 +28,6 @@ constexpr float kKnifeRadius = 0.2f;
 constexpr float kKnifeFlagTime = 0.5f;
 constexpr float kThrowForceScale = 22.0f;
 constexpr float kLiftScale = 33.0f;
-constexpr std::string_view kBloodPool = "blood";
 
 float Now() {
     return engine::Time::time();
@@ -76,11 +76,12 @@ float kx_Gun::KnifeAttack(bool quick) {
             if (bodyPart) {
                 kx_ObjectPoolingBase* pool = kx_ObjectPoolingBase::Instance();
                 engine::GameObject* blood =
-                    pool ? pool->Instantiate(kBloodPool, hit.point,
+                    pool ? pool->Instantiate(kBloodEffectName, hit.point,
                                              engine::Quat::FromToRotation(engine::Vec3::Up(), hit.normal))
                          : nullptr;
-                if (pool && !blood)
-                    engine::Log::Warning("No blood effect could be taken from the pool \"blood\".");
+                if (!blood)
+                    engine::Log::Warning(engine::Str("No blood effect could be taken from the pool \"",
+                                                     kBloodEffectName, "\"."));
             }
         }
         result = PlayFireAnimation(quick ? WeaponAnimationFlags::QuickFire : WeaponAnimationFlags::None);
@@ -112,9 +113,12 @@ void kx_Gun::GrenadeThrow(bool fastFire) {
         Reload(1.0f);
         return;
     }
+    // Nothing in the hand: a throw now would conjure a grenade and drive the count below zero.
+    if (bulletsLeft() <= 0) return;
     isFiring = true;
     throwing_ = true;
-    if (ThrowByAnimation) {
+    // Only an animation can release a grenade by its event; without one the throw is timed.
+    if (ThrowByAnimation && weaponAnimation()) {
         nextFireTime_ = Now() + Info().FireRate;
         PlayFireAnimation(fastFire ? WeaponAnimationFlags::QuickFire : WeaponAnimationFlags::None);
     } else {
