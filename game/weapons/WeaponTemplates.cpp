@@ -183,6 +183,10 @@ void Tune(kx_Gun& gun, GunType type) {
             gun.numberOfClips = 2;
             gun.maxNumberOfClips = 4;
             gun.grenade = std::string(kHandGrenadeTemplate);
+            // The throw pushes with 22 x speed forward and 33 x drop factor up: about 22 m/s and
+            // 4 m/s on the 0.4 kg grenade.
+            gun.bulletSpeed = 0.4f;
+            gun.bulletDropFactor = 0.05f;
             gun.CanAuto = gun.CanSemi = false;
             break;
         default:

@@ -9,6 +9,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "game/core/kx_GameData.h"
 #include "game/core/kx_GameManager.h"
 #include "game/core/kx_NetSession.h"
 #include "game/core/kx_ObjectPoolingBase.h"
@@ -31,6 +32,13 @@ constexpr float kLiftScale = 33.0f;
 
 float Now() {
     return engine::Time::time();
+}
+
+// Every layer but the remote characters' movers: a body's hit boxes sit inside its mover capsule,
+// which would otherwise take every strike (bullets leave it out the same way).
+std::uint32_t KnifeLayers() {
+    const auto* layers = kx_GameData::TagsAndLayerSettings();
+    return engine::Physics::AllLayers & ~(layers ? layers->RemotePlayerRootLayer : 0u);
 }
 }  // namespace
 
@@ -56,7 +64,8 @@ float kx_Gun::KnifeAttack(bool quick) {
         knifeAttacking_ = true;
         StartCoroutine(KnifeAttackFlags());
         engine::RaycastHit hit;
-        if (engine::Physics::SphereCast(eye->position(), kKnifeRadius, eye->forward(), hit, reach)) {
+        if (engine::Physics::SphereCast(eye->position(), kKnifeRadius, eye->forward(), hit, reach,
+                                        KnifeLayers())) {
             engine::GameObject* object = hit.gameObject();
             const bool bodyPart = object->CompareTag(Zarn::Content::kBodyPartTag);
             if (auto* damageable = object->GetComponent<IDamageable>()) {
