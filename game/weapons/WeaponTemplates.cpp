@@ -17,6 +17,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/core/kx_GameData.h"
 #include "game/core/kx_ObjectPooling.h"
+#include "game/weapons/kx_AnimatorReloadEvent.h"
 #include "game/weapons/kx_Bullet.h"
 #include "game/weapons/kx_Gun.h"
 #include "game/weapons/kx_GunManager.h"
@@ -198,6 +199,7 @@ void Tune(kx_Gun& gun, GunType type) {
 void RegisterWeaponTemplates(engine::World& world) {
     world.resources().RegisterTemplate(std::string(kBulletTemplate), BuildBullet);
     world.resources().RegisterTemplate(std::string(kHandGrenadeTemplate), BuildHandGrenade);
+    kx_AnimatorReloadEvent::Register(world);
     for (std::string_view pool : kImpactPools) {
         world.resources().RegisterTemplate(engine::Str(kImpactTemplatePrefix, pool),
                                            [pool](engine::World& w) { return BuildImpact(w, pool); });

@@ -31,7 +31,8 @@ inline constexpr int kBulletPoolSize = 120;
 inline constexpr int kImpactPoolSize = 20;
 inline constexpr int kBloodPoolSize = 30;
 
-// Registers "Bullet" and one effect template per impact pool.
+// Registers "Bullet", the hand grenade, one effect template per impact pool and the weapons' animator
+// state behaviours.
 void RegisterWeaponTemplates(engine::World& world);
 // The pick-up template of every configured weapon (its PickUpPrefab name) and the scene's pick-up
 // manager; called by the match scene recipe, once the configuration is loaded.

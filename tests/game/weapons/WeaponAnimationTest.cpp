@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/weapons/kx_AnimatorReloadEvent.h"
 #include "game/weapons/kx_WeaponAnimation.h"
 #include "tests/game/weapons/GunFixture.h"
 
@@ -189,6 +191,53 @@ TEST_F(WeaponAnimationTest, ASplitReloadAddsEachShellAfterItsInsertAndACancelEnd
         EXPECT_FALSE(a->reloadCancelled());
         weapon->SetActive(false);
     }
+}
+
+TEST_F(WeaponAnimationTest, TheClipPlayerPlaysTheSameAnimationsWithTheirLengths) {
+    kx_Gun* gun = MakeGun(GunType::Pistol, 0.2f);
+    auto* player = weapon->AddComponent<engine::Animation>();
+    auto* a = weapon->AddComponent<kx_WeaponAnimation>();
+    a->DrawName = std::make_shared<engine::AnimationClip>("draw", 0.5f);
+    a->FireAnimations = {std::make_shared<engine::AnimationClip>("shot", 0.3f)};
+    a->ReloadName = std::make_shared<engine::AnimationClip>("reload", 1.0f);
+    a->FireSpeed = 1.5f;
+    a->SetParentGun(gun);
+    Draw(gun);
+    EXPECT_TRUE(player->IsPlaying("draw")) << "the draw plays as it is drawn";
+    EXPECT_FLOAT_EQ(a->PlayFire(WeaponAnimationFlags::None), 0.3f / 1.5f);
+    EXPECT_TRUE(player->IsPlaying("shot"));
+    EXPECT_FLOAT_EQ(player->GetState("shot")->speed(), 1.5f);
+    EXPECT_EQ(a->PlayFire(WeaponAnimationFlags::Aiming), 0.0f) << "no aimed fire clip";
+    a->Reload(2.0f);
+    EXPECT_FLOAT_EQ(player->GetState("reload")->speed(), 0.5f) << "the clip spans the reload time";
+    EXPECT_EQ(a->HideWeapon(), 0.0f) << "no take-out clip";
+}
+
+TEST_F(WeaponAnimationTest, AReloadStateOfTheHandLayerTellsTheBodyWhenItIsEnteredAndLeft) {
+    kx_AnimatorReloadEvent::Register(world());
+    const auto controller = engine::AnimatorController::FromJson(nlohmann::json::parse(R"({
+        "layers": [
+          {"name": "Base Layer", "states": [{"name": "Idle", "length": 1},
+             {"name": "Reload", "length": 1, "behaviours": ["kx_AnimatorReloadEvent"]}]},
+          {"name": "Hands", "states": [{"name": "Hold", "length": 1},
+             {"name": "Reload", "length": 1, "behaviours": ["kx_AnimatorReloadEvent"]}]}]})"));
+    ASSERT_NE(controller, nullptr);
+    auto* animator = world().CreateGameObject("Body")->AddComponent<engine::Animator>();
+    animator->SetRuntimeAnimatorController(controller);
+    std::vector<bool> heard;
+    kx_AnimatorReloadEvent::OnTPReload().Add(
+        [&](bool entering, engine::Animator& from, const engine::AnimatorStateInfo& info) {
+            EXPECT_EQ(&from, animator);
+            EXPECT_TRUE(info.IsName("Reload"));
+            heard.push_back(entering);
+        });
+    Step(1);
+    animator->Play("Reload", 0, 0.0f);
+    animator->Play("Idle", 0, 0.0f);
+    EXPECT_TRUE(heard.empty()) << "the base layer does not report";
+    animator->Play("Reload", 1, 0.0f);
+    animator->Play("Hold", 1, 0.0f);
+    EXPECT_EQ(heard, (std::vector<bool>{true, false}));
 }
 
 // ---- grenades without an animation ----
