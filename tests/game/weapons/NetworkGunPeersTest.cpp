@@ -153,6 +153,21 @@ TEST_F(NetworkGunPeers, ARemoteCopyReplaysAShotThatDealsNoDamage) {
     EXPECT_EQ(peers.Health(1, 0)->GetHealth(), 100);
 }
 
+TEST_F(NetworkGunPeers, AShotgunBlastIsReplayedPelletByPellet) {
+    kx_Gun* shotgun = Hold(kShotgun);
+    ASSERT_NE(shotgun, nullptr);
+    const int before = BulletsTaken(1);
+    int spawned = 0;
+    peers.In(0, [&] {
+        const int pool = BulletsTaken(0);
+        shotgun->FireWeapon(false);
+        spawned = BulletsTaken(0) - pool;
+    });
+    peers.Step(10);
+    EXPECT_EQ(spawned, shotgun->pelletsPerShot);
+    EXPECT_EQ(BulletsTaken(1) - before, spawned) << "as many replayed bullets as the owner spawned";
+}
+
 TEST_F(NetworkGunPeers, ReplaysComeNoFasterThanTheWeaponFires) {
     struct Case {
         int gunId;
