@@ -28,6 +28,7 @@
 #include "game/player/kx_PlayerVoice.h"
 #include "game/weapons/WeaponTemplates.h"
 #include "game/weapons/kx_GunManager.h"
+#include "game/weapons/kx_NetworkGun.h"
 #include "net/NetworkView.h"
 
 namespace Zarn::Content {
@@ -157,6 +158,8 @@ engine::GameObject* BuildHumanCharacter(engine::World& world) {
 
     auto* network = root->AddComponent<kx_PlayerNetwork>();
     network->HeadTarget.Reset(headTarget->transform());
+    for (kx_NetworkGun* model : BuildThirdPersonWeapons(world, remote->transform(), gunManager))
+        network->NetworkGuns.emplace_back(model);
     view->AddObserved(network);
     root->AddComponent<kx_PlayerVoice>();
 

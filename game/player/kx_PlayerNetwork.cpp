@@ -404,6 +404,9 @@ void kx_PlayerNetwork::FireSync(GunType type, engine::Vec3 position, engine::Vec
     }
     kx_NetworkGunBase* gun = currentGun_.Get();
     if (!gun) return;
+    const bool known = type == GunType::Shotgun || type == GunType::Sniper || type == GunType::Burst ||
+                       type == GunType::Machinegun || type == GunType::Pistol || type == GunType::Knife;
+    if (known && !gun->AdmitReplay()) return;
     kx_PlayerReferences* refs = PlayerReferences();
     kx_PlayerAnimationsBase* body = refs ? refs->playerAnimations.Get() : nullptr;
     switch (type) {
@@ -462,7 +465,8 @@ void kx_PlayerNetwork::FireGrenadeRpc(float spread, engine::Vec3 position, engin
         engine::Log::Warning(engine::Str(Calls::FireGrenadeRpc, kBadVectorLog));
         return;
     }
-    if (kx_NetworkGunBase* gun = currentGun_.Get()) gun->GrenadeFire(spread, position, rotation, direction);
+    kx_NetworkGunBase* gun = currentGun_.Get();
+    if (gun && gun->AdmitReplay()) gun->GrenadeFire(spread, position, rotation, direction);
 }
 
 void kx_PlayerNetwork::RPCFireCustom(net::Value table, const net::MessageInfo& info) {
@@ -477,7 +481,7 @@ void kx_PlayerNetwork::RPCFireCustom(net::Value table, const net::MessageInfo& i
         return;
     }
     kx_NetworkGunBase* gun = currentGun_.Get();
-    if (!gun) return;
+    if (!gun || !gun->AdmitReplay()) return;
     gun->FireCustomLogic(*shot);
     kx_PlayerReferences* refs = PlayerReferences();
     if (kx_PlayerAnimationsBase* body = refs ? refs->playerAnimations.Get() : nullptr)

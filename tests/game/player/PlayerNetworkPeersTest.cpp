@@ -129,6 +129,7 @@ engine::GameObject* BuildCharacterWithFakes(engine::World& w) {
     refs->firstPersonController.Reset(root->AddComponent<FakeController>());
     refs->playerRagdoll.Reset(root->AddComponent<FakeRagdoll>());
     auto* network = root->GetComponent<kx_PlayerNetwork>();
+    network->NetworkGuns.clear();  // the template's own models make way for the recording ones
     engine::Transform* remote = refs->RemotePlayerObjects()->transform();
     engine::GameObject* gunsRoot = w.CreateGameObject("NetGuns");
     gunsRoot->transform()->SetParent(remote, false);
