@@ -185,8 +185,19 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
         sweptLo.setMin(end);
         sweptHi.setMax(end);
         if (!TestAabbAgainstAabb2(sweptLo - castHalf, sweptHi + castHalf, lo, hi)) return false;
-        return collect || m_closestHitFraction >= 1 ||
-               EntryFraction(from, dir * length, lo - castHalf, hi + castHalf) <= m_closestHitFraction;
+        if (!collect && m_closestHitFraction < 1 &&
+            EntryFraction(from, dir * length, lo - castHalf, hi + castHalf) > m_closestHitFraction) {
+            return false;
+        }
+        // A collider the sphere starts in would be dropped from the results anyway; dropping it here
+        // keeps Bullet out of its penetration solver (EPA), the dearest path of a cast, which every
+        // probe from inside the caster's own capsule would otherwise take. Compounds of several
+        // colliders are left to the per-child check, since the child is not known yet.
+        if (skipStart) {
+            Collider* c = filter.Resolve(o, -1);
+            if (c && OverlapsAtStart(c)) return false;
+        }
+        return true;
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
@@ -215,7 +226,7 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
         return m_closestHitFraction;
     }
 
-    bool OverlapsAtStart(Collider* c) {
+    bool OverlapsAtStart(Collider* c) const {
         for (auto& [seen, overlaps] : startChecks) {
             if (seen == c) return overlaps;
         }
@@ -234,7 +245,7 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
     HitSet* collect;
     bool blockingOnly = false;
     btVector3 castHalf{0, 0, 0};  // half size of the swept shape's box
-    std::vector<std::pair<Collider*, bool>> startChecks;
+    mutable std::vector<std::pair<Collider*, bool>> startChecks;
     Collider* best = nullptr;
     btVector3 normal{0, 1, 0};
     btVector3 point{0, 0, 0};
