@@ -489,13 +489,15 @@ SweepHit PhysicsImpl::MoverSweep(CharacterController* m, const btVector3& from, 
     return out;
 }
 
-bool PhysicsImpl::MoverGroundRay(CharacterController* m, const btVector3& from, float length, Vec3& normal) {
+bool PhysicsImpl::MoverGroundRay(CharacterController* m, const btVector3& from, float length, Vec3& normal,
+                                 float* distance) {
     const QueryFilter f = MoverFilter(m);
     const btVector3 to = from - btVector3(0, length, 0);
     RayCallback cb(f, *this, from, to, nullptr);
     dynamics->rayTest(from, to, cb);
     if (!cb.best) return false;
     normal = FromBt(FacingCaster(cb.normal, cb.dir));
+    if (distance) *distance = cb.m_closestHitFraction * length;
     return true;
 }
 
