@@ -198,10 +198,6 @@ private:
     bool landedTooHigh_ = false;
 };
 
-bool FiniteVec(const Vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 }  // namespace
 
 float CharacterController::HalfSegment() const {
@@ -211,7 +207,7 @@ float CharacterController::HalfSegment() const {
 CollisionFlags CharacterController::Move(const Vec3& displacement) {
     detail::PhysicsImpl* impl = state_->owner;
     if (!impl) return CollisionFlags::None;
-    if (!FiniteVec(displacement)) {
+    if (!IsFinite(displacement)) {
         Log::Warning(Str("CharacterController.Move on '", Name(), "': the displacement must be finite."));
         return CollisionFlags::None;
     }
@@ -306,7 +302,7 @@ void CharacterController::SetRadius(float r) {
 }
 
 void CharacterController::SetCenter(const Vec3& c) {
-    if (!FiniteVec(c)) return;
+    if (!IsFinite(c)) return;
     center_ = c;
     ShapeChanged();
 }

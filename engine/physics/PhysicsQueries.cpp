@@ -17,10 +17,6 @@ namespace detail {
 
 namespace {
 
-bool FiniteVec(const Vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 int ChildIndexOf(const btCollisionWorld::LocalShapeInfo* info) {
     return info ? info->m_triangleIndex : -1;
 }
@@ -379,7 +375,7 @@ float PhysicsImpl::ClipDistance(const btVector3& origin, float maxDistance) cons
 bool PhysicsImpl::Ray(const Vec3& origin, const Vec3& direction, float maxDistance, const QueryFilter& f,
                       RaycastHit* hit, std::vector<RaycastHit>* all) {
     if (all) all->clear();
-    if (!FiniteVec(origin) || !FiniteVec(direction) || direction.SqrMagnitude() < 1e-12f ||
+    if (!IsFinite(origin) || !IsFinite(direction) || direction.SqrMagnitude() < 1e-12f ||
         !(maxDistance > 0)) {
         return false;
     }
@@ -422,7 +418,7 @@ bool PhysicsImpl::SphereSweep(const Vec3& origin, float radius, const Vec3& dire
         Log::Warning(Str("SphereCast: the radius must be above 0, not ", radius, "."));
         return false;
     }
-    if (!FiniteVec(origin) || !FiniteVec(direction) || direction.SqrMagnitude() < 1e-12f ||
+    if (!IsFinite(origin) || !IsFinite(direction) || direction.SqrMagnitude() < 1e-12f ||
         !(maxDistance > 0)) {
         return false;
     }
@@ -593,7 +589,7 @@ std::vector<RaycastHit> PhysicsWorld::SphereCastAll(const Vec3& origin, float ra
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::uint32_t layerMask,
                                                    QueryTriggerInteraction triggers) {
-    if (!(radius > 0) || !std::isfinite(radius) || !detail::FiniteVec(center)) {
+    if (!(radius > 0) || !std::isfinite(radius) || !IsFinite(center)) {
         if (!(radius > 0) || !std::isfinite(radius))
             Log::Warning(Str("OverlapSphere: the radius must be above 0, not ", radius, "."));
         return {};
@@ -606,8 +602,8 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float rad
 std::vector<Collider*> PhysicsWorld::OverlapBox(const Vec3& center, const Vec3& halfExtents,
                                                 const Quat& orientation, std::uint32_t layerMask,
                                                 QueryTriggerInteraction triggers) {
-    if (!(halfExtents.x > 0 && halfExtents.y > 0 && halfExtents.z > 0) || !detail::FiniteVec(halfExtents) ||
-        !detail::FiniteVec(center)) {
+    if (!(halfExtents.x > 0 && halfExtents.y > 0 && halfExtents.z > 0) || !IsFinite(halfExtents) ||
+        !IsFinite(center)) {
         Log::Warning(Str("OverlapBox: half extents must be above 0, not ", halfExtents, "."));
         return {};
     }
