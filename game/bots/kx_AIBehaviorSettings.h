@@ -5,7 +5,7 @@
 
 #include "engine/Resources.h"
 #include "game/core/GameEnums.h"
-#include "game/core/JsonFields.h"
+#include "game/core/LenientJsonFields.h"
 
 namespace Zarn::Runtime::AI {
 enum class AIAgentBehave { Agressive = 0, Pasive = 1, Protective = 2 };
@@ -42,7 +42,7 @@ public:
 
     static std::shared_ptr<kx_AIBehaviorSettings> FromJson(const nlohmann::json& content) {
         auto s = std::make_shared<kx_AIBehaviorSettings>();
-        Zarn::Internal::JsonFields f(content, "kx_AIBehaviorSettings");
+        Zarn::Internal::LenientJsonFields f(content, "kx_AIBehaviorSettings");
         f.Read("agentBehave", s->agentBehave);
         f.Read("weaponAccuracy", s->weaponAccuracy);
         f.Read("GetRandomTargetOnStart", s->GetRandomTargetOnStart);

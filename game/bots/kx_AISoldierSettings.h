@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/Resources.h"
-#include "game/core/JsonFields.h"
+#include "game/core/LenientJsonFields.h"
 
 namespace Zarn::Runtime::AI {
 
@@ -23,7 +23,7 @@ public:
 
     static std::shared_ptr<kx_AISoldierSettings> FromJson(const nlohmann::json& content) {
         auto s = std::make_shared<kx_AISoldierSettings>();
-        Zarn::Internal::JsonFields f(content, "kx_AISoldierSettings");
+        Zarn::Internal::LenientJsonFields f(content, "kx_AISoldierSettings");
         f.Read("walkSpeed", s->walkSpeed);
         f.Read("runSpeed", s->runSpeed);
         f.Read("crounchSpeed", s->crounchSpeed);

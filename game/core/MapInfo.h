@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/core/GameEnums.h"
-#include "game/core/JsonFields.h"
+#include "game/core/LenientJsonFields.h"
 #include "game/match/GameModeSettings.h"
 
 namespace Zarn::Internal::Structures {
@@ -33,7 +33,7 @@ public:
 
     static std::shared_ptr<MapInfo> FromJson(const nlohmann::json& content) {
         auto map = std::make_shared<MapInfo>();
-        JsonFields f(content, "MapInfo");
+        LenientJsonFields f(content, "MapInfo");
         f.Read("ShowName", map->ShowName);
         f.Read("RealSceneName", map->RealSceneName);
         f.Read("Preview", map->Preview);

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/Resources.h"
-#include "game/core/JsonFields.h"
+#include "game/core/LenientJsonFields.h"
 
 namespace Zarn::Internal::Scriptables {
 
@@ -25,7 +25,7 @@ public:
 
     static std::shared_ptr<TagsAndLayersSettings> FromJson(const nlohmann::json& content) {
         auto s = std::make_shared<TagsAndLayersSettings>();
-        JsonFields f(content, "TagsAndLayersSettings");
+        LenientJsonFields f(content, "TagsAndLayersSettings");
         f.Read("LocalPlayerHitableLayers", s->LocalPlayerHitableLayers);
         f.Read("RemotePlayerRootLayer", s->RemotePlayerRootLayer);
         f.Read("LocalPlayerRootLayer", s->LocalPlayerRootLayer);

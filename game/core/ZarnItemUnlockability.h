@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/core/GameEnums.h"
-#include "game/core/JsonFields.h"
+#include "game/core/LenientJsonFields.h"
 
 namespace Zarn::Internal::Structures {
 
@@ -66,7 +66,7 @@ struct ZarnItemUnlockability {
 
     static std::shared_ptr<ZarnItemUnlockability> FromJson(const nlohmann::json& content) {
         auto u = std::make_shared<ZarnItemUnlockability>();
-        JsonFields f(content, "ZarnItemUnlockability");
+        LenientJsonFields f(content, "ZarnItemUnlockability");
         f.Read("UnlockMethod", u->UnlockMethod);
         f.Read("ItemType", u->ItemType);
         f.Read("Price", u->Price);

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/Resources.h"
-#include "game/core/JsonFields.h"
+#include "game/core/LenientJsonFields.h"
 
 namespace Zarn::Internal::Scriptables {
 
@@ -36,7 +36,7 @@ public:
 
     static std::shared_ptr<ZarnCoin> FromJson(const nlohmann::json& content) {
         auto coin = std::make_shared<ZarnCoin>();
-        JsonFields f(content, "ZarnCoin");
+        LenientJsonFields f(content, "ZarnCoin");
         f.Read("CoinName", coin->CoinName);
         f.Read("Acronym", coin->Acronym);
         f.Read("CoinValue", coin->CoinValue);

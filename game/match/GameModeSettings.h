@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/core/GameEnums.h"
-#include "game/core/JsonFields.h"
+#include "game/core/LenientJsonFields.h"
 
 enum class OnRoundStartedSpawn { SpawnAfterSelectTeam = 0, WaitUntilRoundFinish = 1 };
 ZARN_ENUM_NAMES(OnRoundStartedSpawn, {OnRoundStartedSpawn::SpawnAfterSelectTeam, "SpawnAfterSelectTeam"},
@@ -60,7 +60,7 @@ public:
 
     static std::shared_ptr<GameModeSettings> FromJson(const nlohmann::json& content) {
         auto s = std::make_shared<GameModeSettings>();
-        Zarn::Internal::JsonFields f(content, "GameModeSettings");
+        Zarn::Internal::LenientJsonFields f(content, "GameModeSettings");
         f.Read("ModeName", s->ModeName);
         f.Read("gameMode", s->gameMode);
         f.Read("isEnabled", s->isEnabled);

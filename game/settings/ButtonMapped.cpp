@@ -1,7 +1,7 @@
 // ButtonMapped: reading and writing binding sets and their lists.
 #include "game/settings/ButtonMapped.h"
 
-#include "game/core/JsonFields.h"
+#include "game/core/LenientJsonFields.h"
 
 nlohmann::ordered_json Mapped::ToJson() const {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
@@ -27,7 +27,7 @@ std::optional<Mapped> Mapped::FromJson(const nlohmann::json& doc) {
 
 std::shared_ptr<ButtonMapped> ButtonMapped::FromJson(const nlohmann::json& doc) {
     auto set = std::make_shared<ButtonMapped>();
-    Zarn::Internal::JsonFields fields(doc, "ButtonMapped");
+    Zarn::Internal::LenientJsonFields fields(doc, "ButtonMapped");
     fields.Read("inputType", set->inputType);
     fields.Read("mapped", set->mapped);
     return set;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/core/GameEnums.h"
-#include "game/core/JsonFields.h"
+#include "game/core/LenientJsonFields.h"
 #include "game/core/ZarnItemUnlockability.h"
 
 // A weapon's identifier is its index in the configuration's AllWeapons list.
@@ -26,7 +26,7 @@ public:
 
     static std::shared_ptr<kx_GunInfo> FromJson(const nlohmann::json& content) {
         auto info = std::make_shared<kx_GunInfo>();
-        Zarn::Internal::JsonFields f(content, "kx_GunInfo");
+        Zarn::Internal::LenientJsonFields f(content, "kx_GunInfo");
         f.Read("Name", info->Name);
         f.Read("Type", info->Type);
         f.Read("Active", info->Active);
