@@ -2,6 +2,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/StrictJsonFields.h"
 #include "engine/World.h"

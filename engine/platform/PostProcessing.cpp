@@ -1,6 +1,8 @@
 // Post-processing stand-in: profile decoding, the stack's render pass and screen effects.
 #include "engine/platform/PostProcessing.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/GameObject.h"
 #include "engine/StrictJsonFields.h"
 #include "engine/World.h"

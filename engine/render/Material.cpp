@@ -2,6 +2,7 @@
 #include "engine/render/Material.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/StrictJsonFields.h"
 #include "engine/World.h"

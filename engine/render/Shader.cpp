@@ -1,6 +1,8 @@
 // Shaders: property look-up, content decoding and the per-world library with its built-in shaders.
 #include "engine/render/Shader.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/StrictJsonFields.h"
 #include "engine/World.h"
 

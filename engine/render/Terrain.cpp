@@ -2,6 +2,7 @@
 #include "engine/render/Terrain.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/GameObject.h"
 #include "engine/StrictJsonFields.h"

@@ -1,6 +1,8 @@
 // Textures and sprites: size checks and content decoding.
 #include "engine/render/Texture.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/StrictJsonFields.h"
 #include "engine/World.h"
 

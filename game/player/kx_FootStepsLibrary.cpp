@@ -1,6 +1,8 @@
 // kx_FootStepsLibrary: reading the footstep groups and the pitch range from content.
 #include "game/player/kx_FootStepsLibrary.h"
 
+#include <nlohmann/json.hpp>
+
 #include "game/core/LenientJsonFields.h"
 
 namespace {

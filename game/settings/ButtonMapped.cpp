@@ -1,6 +1,8 @@
 // ButtonMapped: reading and writing binding sets and their lists.
 #include "game/settings/ButtonMapped.h"
 
+#include <nlohmann/json.hpp>
+
 #include "game/core/LenientJsonFields.h"
 
 nlohmann::ordered_json Mapped::ToJson() const {
