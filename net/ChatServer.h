@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "net/ChatProtocol.h"
+#include "net/RateWindow.h"
 #include "net/RoomServer.h"
 #include "net/Transport.h"
 
@@ -96,10 +97,7 @@ private:
         std::set<std::string> friends;
         double tokens = 0;
         double tokensAt = 0;
-        double windowStart = 0;
-        int windowRequests = 0;
-        std::size_t windowBytes = 0;
-        bool warnedThisWindow = false;
+        RateWindow window;
         std::vector<Pending> out;
     };
     struct ChannelState {

@@ -65,7 +65,7 @@ void RoomServer::OnPeerConnected(PeerId peer) {
     }
     PeerState& p = peers_[peer];
     p.id = peer;
-    p.windowStart = now_;
+    p.window.Start(now_);
 }
 
 void RoomServer::OnPeerDisconnected(PeerId peer) {
@@ -79,36 +79,27 @@ void RoomServer::OnPeerDisconnected(PeerId peer) {
 }
 
 bool RoomServer::Admit(PeerState& peer, std::size_t packetBytes) {
-    if (now_ - peer.windowStart >= 1.0 || now_ < peer.windowStart) {
-        peer.windowStart = now_;
-        peer.windowMessages = 0;
-        peer.windowBytes = 0;
-        peer.warnedThisWindow = false;
-    }
-    if (peer.windowBytes + packetBytes > settings_.maxBytesPerSecond) {
-        if (!peer.warnedThisWindow) {
+    peer.window.Roll(now_);
+    if (!peer.window.TakeBytes(packetBytes, settings_.maxBytesPerSecond)) {
+        if (peer.window.FirstWarning()) {
             Log::Warning(Str("RoomServer: peer ", peer.id, " is over ", settings_.maxBytesPerSecond,
                              " bytes per second; its traffic is dropped for the rest of this second."));
-            peer.warnedThisWindow = true;
         }
         return false;
     }
-    peer.windowBytes += packetBytes;
     return true;
 }
 
 bool RoomServer::AdmitMessage(PeerState& peer) {
-    if (peer.windowMessages >= settings_.maxMessagesPerSecond) {
-        if (!peer.warnedThisWindow) {
+    if (!peer.window.TakeMessage(settings_.maxMessagesPerSecond)) {
+        if (peer.window.FirstWarning()) {
             Log::Warning(Str("RoomServer: peer ", peer.id, " is over ", settings_.maxMessagesPerSecond,
                              " messages per second; the excess is dropped."));
-            peer.warnedThisWindow = true;
         }
         ++peer.stats.droppedByRateLimit;
         ++total_.droppedByRateLimit;
         return false;
     }
-    ++peer.windowMessages;
     return true;
 }
 

@@ -11,6 +11,7 @@
 
 #include "net/Codec.h"
 #include "net/Protocol.h"
+#include "net/RateWindow.h"
 #include "net/Transport.h"
 #include "net/Types.h"
 
@@ -143,10 +144,7 @@ private:
         std::string room;  // empty when in no room
         int actor = 0;
         bool closing = false;
-        double windowStart = 0;
-        int windowMessages = 0;
-        std::size_t windowBytes = 0;
-        bool warnedThisWindow = false;
+        RateWindow window;
         PeerStats stats;
         std::vector<Pending> out[2];
     };

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -31,6 +32,10 @@ const AnalyticsValue* AnalyticsParameters::Get(std::string_view key) const {
         if (e.first == key) return &e.second;
     }
     return nullptr;
+}
+
+std::string AnalyticsParameters::ToJson() const {
+    return ToJsonObject().dump();
 }
 
 nlohmann::ordered_json AnalyticsParameters::ToJsonObject() const {

@@ -4,9 +4,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
-#include "game/core/JsonFields.h"
+#include "game/core/LenientJsonFields.h"
 
-using Zarn::Internal::JsonFields;
+using Zarn::Internal::LenientJsonFields;
 
 namespace {
 bool IsVec3(const std::vector<float>& v) {
@@ -19,7 +19,7 @@ bool IsPositiveVec3(const std::vector<float>& v) {
 
 std::shared_ptr<MapLayout::Block> MapLayout::Block::FromJson(const nlohmann::json& content) {
     auto b = std::make_shared<Block>();
-    JsonFields f(content, "MapLayout block");
+    LenientJsonFields f(content, "MapLayout block");
     f.Read("name", b->name);
     f.Read("kind", b->kind);
     f.Read("center", b->center);
@@ -30,7 +30,7 @@ std::shared_ptr<MapLayout::Block> MapLayout::Block::FromJson(const nlohmann::jso
 
 std::shared_ptr<MapLayout::Base> MapLayout::Base::FromJson(const nlohmann::json& content) {
     auto b = std::make_shared<Base>();
-    JsonFields f(content, "MapLayout base");
+    LenientJsonFields f(content, "MapLayout base");
     f.Read("team", b->team);
     f.Read("center", b->center);
     f.Read("size", b->size);
@@ -39,7 +39,7 @@ std::shared_ptr<MapLayout::Base> MapLayout::Base::FromJson(const nlohmann::json&
 
 std::shared_ptr<MapLayout::SpawnPoint> MapLayout::SpawnPoint::FromJson(const nlohmann::json& content) {
     auto p = std::make_shared<SpawnPoint>();
-    JsonFields f(content, "MapLayout spawn point");
+    LenientJsonFields f(content, "MapLayout spawn point");
     f.Read("team", p->team);
     f.Read("position", p->position);
     f.Read("rotationY", p->rotationY);
@@ -81,7 +81,7 @@ engine::Vec3 MapLayout::ToVec3(const std::vector<float>& v) {
 
 std::shared_ptr<MapLayout> MapLayout::FromJson(const nlohmann::json& content) {
     auto map = std::make_shared<MapLayout>();
-    JsonFields f(content, "MapLayout");
+    LenientJsonFields f(content, "MapLayout");
     f.Read("name", map->name);
     f.Read("groundTag", map->groundTag);
     f.Read("spawnMode", map->spawnMode);

@@ -29,7 +29,7 @@
 #include "net/NetworkClient.h"
 
 namespace Calls = Zarn::PlayerController::NetworkCalls;
-using Zarn::PlayerController::IsFinite;
+using engine::IsFinite;
 
 namespace {
 constexpr std::string_view kIdentityRefresh = "RefreshIdentity";
