@@ -51,7 +51,7 @@ std::shared_ptr<MapLayout::SpawnPoint> MapLayout::SpawnPoint::FromJson(const nlo
 
 std::shared_ptr<MapLayout::CoverPoint> MapLayout::CoverPoint::FromJson(const nlohmann::json& content) {
     auto p = std::make_shared<CoverPoint>();
-    JsonFields f(content, "MapLayout cover point");
+    LenientJsonFields f(content, "MapLayout cover point");
     f.Read("position", p->position);
     f.Read("crouch", p->crouch);
     f.Read("neighbours", p->neighbours);

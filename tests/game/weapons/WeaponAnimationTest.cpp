@@ -2,6 +2,8 @@
 // reload with its cancel; and the grenade throws that run without any animation.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
 #include <string>
 #include <vector>
