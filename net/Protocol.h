@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "net/Codec.h"
 #include "net/Types.h"
@@ -69,6 +70,10 @@ inline constexpr std::uint8_t kFirstChatOp = 128;
 bool CheckMessage(const Message& m, bool fromClient, std::string& why);
 
 Message MakeMessage(Op op, std::vector<Value> params);
+
+// True for text a player may go by: valid UTF-8 without control characters (C0, DEL, C1). Emptiness is
+// the caller's rule (a connection may say hello before it has chosen a name).
+bool IsPrintableUtf8(std::string_view text);
 
 // A player as it travels in JoinedRoom and PlayerJoined: List[actor, nickname, userId, props, inactive].
 Value EncodePlayer(int actor, const std::string& nick, const std::string& userId, const Table& props,

@@ -69,6 +69,8 @@ enum class ErrorCode : std::int32_t {
     InvalidParameters = -6,
     PropertiesMismatch = -7,  // compare-and-set: an expected value differed
     AccessDenied = -8,        // a player's properties written by someone else, or a master-only key
+    LimitExceeded = -9,       // over one of the server's size, count or rate bounds (ServerSettings)
+    InvalidNickname = -10,    // empty, not UTF-8, or with control characters
     RoomNameTaken = 32766,
     RoomFull = 32765,
     RoomClosed = 32764,
