@@ -73,6 +73,11 @@ public:
     void NotifyShutdown(const std::string& text);
 
     std::size_t PeerCount() const { return peers_.size(); }
+    // True once the peer's hello was accepted.
+    bool IsWelcomed(PeerId peer) const {
+        auto it = peers_.find(peer);
+        return it != peers_.end() && it->second.welcomed;
+    }
     std::size_t UserCount() const { return users_.size(); }
     std::size_t ChannelCount() const { return channels_.size(); }
     bool IsOnline(const std::string& userId) const { return users_.count(userId) > 0; }

@@ -27,7 +27,8 @@ struct EnetServerOptions {
     // peer gets one datagram per tick however many messages it was sent (a send per message would cost
     // the kernel more than everything else the relay does).
     double tickRate = 60;
-    // A connection that sends nothing this long after connecting is closed (it holds a peer slot).
+    // A connection whose hello has not been accepted this long after connecting is closed (it holds a
+    // peer slot). Only an accepted hello ends the wait; junk or a refused hello does not.
     double helloTimeout = 10;
     // Logs peers connecting and leaving, and rooms opening and closing, as info lines.
     bool logActivity = false;
@@ -67,6 +68,7 @@ private:
     struct PeerRoute {
         Route route = Route::Undecided;
         double connectedAt = 0;
+        bool greeted = false;
     };
     class Sink final : public PacketSink {
     public:

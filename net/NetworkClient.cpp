@@ -1195,9 +1195,25 @@ engine::GameObject* NetworkClient::InstantiateRoomObject(std::string_view prefab
     return LocalInstantiate(prefab, position, rotation, group, std::move(data), true);
 }
 
+void NetworkClient::AllowNetworkTemplate(std::string_view prefab) {
+    const bool listed =
+        std::find(networkTemplates_.begin(), networkTemplates_.end(), prefab) != networkTemplates_.end();
+    if (!listed) networkTemplates_.emplace_back(prefab);
+}
+
+bool NetworkClient::IsNetworkTemplate(std::string_view prefab) const {
+    return networkTemplates_.empty() ||
+           std::find(networkTemplates_.begin(), networkTemplates_.end(), prefab) != networkTemplates_.end();
+}
+
 void NetworkClient::HandleInstantiated(const Message& m) {
     const auto& p = m.params;
     const IntArray& ids = *p[7].TryGet<IntArray>();
+    if (!IsNetworkTemplate(p[2].Get<std::string>())) {
+        Log::Warning(Str("NetworkClient: instantiate of '", p[2].Get<std::string>(), "' from actor ",
+                         IntOf(p[0]), " refused: not a template for network creation."));
+        return;
+    }
     for (int id : ids) {
         if (views_.count(id)) {
             Log::Warning(Str("NetworkClient: instantiate of '", p[2].Get<std::string>(), "' with view id ",
