@@ -38,6 +38,10 @@ struct ChatSettings {
     std::size_t maxBytesPerSecond = 64 * 1024;
     // Where users are in the room service (the room look-up); unset, every friend is in no room.
     std::function<std::vector<UserPresence>(const std::vector<std::string>&)> findUsers;
+    // When set, a hello must carry a ticket this maps to the user id it claims (the room service's
+    // accepted identity of the same client); anything else is refused with NotAuthenticated. Without
+    // it, user ids are taken as given.
+    std::function<std::string(const std::string& ticket)> userIdOfTicket;
 };
 
 // Rules where the service's contract leaves a choice:

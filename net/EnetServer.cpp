@@ -36,6 +36,9 @@ const char* RouteName(bool chat) {
 
 ChatSettings EnetServer::ChatWithLookup(ChatSettings chat) {
     chat.findUsers = [this](const std::vector<std::string>& ids) { return rooms_.FindUsers(ids); };
+    if (options_.bindChatToRoomIdentity) {
+        chat.userIdOfTicket = [this](const std::string& ticket) { return rooms_.UserIdOfTicket(ticket); };
+    }
     return chat;
 }
 

@@ -32,6 +32,9 @@ struct EnetServerOptions {
     double helloTimeout = 10;
     // Logs peers connecting and leaving, and rooms opening and closing, as info lines.
     bool logActivity = false;
+    // A chat connection must prove its user id with the ticket the room service gave the same client
+    // (see ChatSettings::userIdOfTicket), so nobody can claim another player's chat id first.
+    bool bindChatToRoomIdentity = true;
 };
 
 // A connection belongs to the service of its first message: chat ops (kFirstChatOp on) make it a chat

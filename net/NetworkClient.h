@@ -208,6 +208,9 @@ public:
     // ---- time ----
     double Time() const;
     int Ping() const { return static_cast<int>(rtt_ * 1000 + 0.5); }
+    // What the room service gave this connection to prove its user id to the chat service (pass it in
+    // AuthValues::ticket); empty before the welcome.
+    const std::string& ChatTicket() const { return chatTicket_; }
 
     // ---- dispatch flag ----
     bool IsMessageQueueRunning() const { return dispatchOn_; }
@@ -353,6 +356,7 @@ private:
     std::map<int, NetworkView*> views_;
 
     std::vector<std::string> networkTemplates_;
+    std::string chatTicket_;
     int nextViewSerial_ = 0;
     int serializeSeq_ = 0;
 

@@ -220,7 +220,7 @@ constexpr Schema kSchemas[] = {
     {Op::Ping, {D}, 1, true},
     {Op::SetRoomFlags, {T}, 1, true},
     {Op::FindFriends, {SA}, 1, true},
-    {Op::Welcome, {D}, 1, false},
+    {Op::Welcome, {D, S}, 2, false, 1},
     {Op::Refused, {Y, S}, 2, false},
     {Op::LobbyJoined, {}, 0, false},
     {Op::LobbyLeft, {}, 0, false},

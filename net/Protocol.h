@@ -37,7 +37,7 @@ enum class Op : std::uint8_t {
     FindFriends = 20,   // userIds:StringArray
 
     // server -> client
-    Welcome = 64,      // serverTime:Double
+    Welcome = 64,      // serverTime:Double [chatTicket:String]
     Refused = 65,      // cause:Byte text:String
     LobbyJoined = 66,  //
     LobbyLeft = 67,    //

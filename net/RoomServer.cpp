@@ -90,6 +90,14 @@ std::size_t RoomServer::CachedBytes(const std::string& room) const {
     return it == rooms_.end() ? 0 : it->second->cacheBytes;
 }
 
+std::string RoomServer::UserIdOfTicket(const std::string& ticket) const {
+    if (ticket.empty()) return {};
+    for (const auto& [id, p] : peers_) {
+        if (p.welcomed && !p.closing && p.ticket == ticket) return p.userId;
+    }
+    return {};
+}
+
 bool RoomServer::IsWelcomed(PeerId peer) const {
     auto it = peers_.find(peer);
     return it != peers_.end() && it->second.welcomed;
@@ -487,7 +495,9 @@ void RoomServer::HandleHello(PeerState& peer, const Message& m) {
     peer.nick = Text(m.params[1]);
     peer.userId = Text(m.params[2]);
     if (!auth.data.empty()) Send(peer, Channel::Reliable, MakeMessage(Op::AuthResponse, {Value(auth.data)}));
-    Send(peer, Channel::Reliable, MakeMessage(Op::Welcome, {Value(now_)}));
+    peer.ticket =
+        Str(std::hex, ticketSource_(), ticketSource_(), ticketSource_(), ticketSource_(), "-", peer.id);
+    Send(peer, Channel::Reliable, MakeMessage(Op::Welcome, {Value(now_), Value(peer.ticket)}));
 }
 
 void RoomServer::HandleCreate(PeerState& peer, const Message& m, Op op) {

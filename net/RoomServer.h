@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <random>
 #include <span>
 #include <string>
 #include <vector>
@@ -172,6 +173,9 @@ public:
     std::size_t CachedBytes(const std::string& room) const;
     // True once the peer's hello was accepted.
     bool IsWelcomed(PeerId peer) const;
+    // The user id of the welcomed connection that was given this chat ticket (sent with its welcome);
+    // empty for an unknown ticket. Binds a chat connection to what the room service accepted.
+    std::string UserIdOfTicket(const std::string& ticket) const;
     std::vector<std::string> RoomNames() const;
     // Presence of each user id, in the order asked (also used by the chat service's room look-up).
     std::vector<UserPresence> FindUsers(const std::vector<std::string>& userIds) const;
@@ -185,6 +189,7 @@ private:
         PeerId id = 0;
         bool welcomed = false;
         std::string nick, userId;
+        std::string ticket;  // unguessable; names this connection to the chat service
         bool inLobby = false;
         std::string room;  // empty when in no room
         int actor = 0;
@@ -299,6 +304,9 @@ private:
     std::map<PeerId, PeerState> peers_;
     std::map<std::string, std::unique_ptr<RoomState>> rooms_;
     std::uint64_t roomSerial_ = 0;
+    // Straight from the system's source: a seeded generator's output could be predicted from the tickets
+    // an attacker is given itself.
+    std::random_device ticketSource_;
     std::vector<std::string> listDirty_;
     PeerStats total_;
 };

@@ -59,6 +59,9 @@ struct AuthValues {
     CustomAuthenticationType authType = CustomAuthenticationType::None;
     std::string userId;
     Table parameters;
+    // For the chat service: the ticket the room service gave this client (NetworkClient::ChatTicket()),
+    // which proves the user id when the server binds chat ids to room-service identities.
+    std::string ticket;
 };
 
 // Failure codes of operations, with the texts the server sends along (ErrorText).

@@ -140,6 +140,36 @@ TEST_F(ServerAttackTest, JunkFloodIsCutOffAndTheRealClientIsServed) {
     EXPECT_TRUE(StillServed(h, "after-junk"));
 }
 
+// Many tiny packets within one tick, each well-formed: ENet's byte bound never notices them, the
+// per-peer packet bound does, and the flood ends with its sender.
+TEST_F(ServerAttackTest, APacketFloodWithinOneTickDisconnectsItsSender) {
+    UdpHarness::Options o;
+    o.peers = 1;
+    o.server.transport.maxPacketsPerPeerPerPump = 200;
+    UdpHarness h(o);
+    ASSERT_TRUE(h.Started()) << h.Error();
+    ASSERT_TRUE(h.ConnectAll());
+    RawPeer flood(h.ClientSettings());
+    ASSERT_TRUE(h.StepUntil([&] {
+        flood.Drain();
+        return flood.link.IsConnected();
+    }));
+    flood.Send(Packet(Op::Hello, {Value("zarn-udp"), Value("Flood"), Value("flood")}));
+    h.Step(3);
+    const Served s = RunBeside(h, 1.0, [&] {
+        if (flood.ended) return;
+        for (int i = 0; i < 400; ++i)
+            flood.link.Send(Channel::Unreliable, Packet(Op::Ping, {Value(1.0 * i)}));
+        flood.link.Flush();
+        flood.Drain();
+    });
+    EXPECT_TRUE(flood.ended);
+    EXPECT_GE(h.Server().Transport().FloodDisconnects(), 1u);
+    EXPECT_GE(s.pongs, s.pingsSent * 9 / 10);
+    EXPECT_LT(s.peakGrowthMiB, kMemoryBoundMiB);
+    EXPECT_TRUE(StillServed(h, "after-the-flood"));
+}
+
 TEST_F(ServerAttackTest, ConnectionsFromOneAddressCannotTakeTheSlots) {
     UdpHarness::Options o;
     o.peers = 1;
@@ -302,6 +332,34 @@ TEST_F(ServerAttackTest, OversizedPropertiesNeitherBlankTheLobbyNorBlockJoins) {
     ASSERT_TRUE(h.Client(1).JoinRoom("duo"));
     EXPECT_TRUE(
         h.StepUntil([&] { return h.Client(1).InRoom() && h.Client(1).CurrentRoom()->playerCount == 3; }));
+}
+
+// A client claims another player's chat id first, to read the private messages meant for them: the
+// chat service takes only the id the room service accepted from the same client.
+TEST_F(ServerAttackTest, ChatIdsAreBoundToWhatTheRoomServiceAccepted) {
+    UdpHarness h(2);
+    ASSERT_TRUE(h.Started()) << h.Error();
+    ASSERT_TRUE(h.ConnectAll());
+    struct Quiet : ChatListener {};
+    Quiet quiet;
+    auto attempt = [&](const std::string& userId, const std::string& ticket) {
+        ChatClient chat(quiet);
+        chat.SetTransport(std::make_unique<EnetClientTransport>(h.ClientSettings()));
+        EXPECT_TRUE(
+            chat.Connect("app", "zarn-udp", AuthValues{CustomAuthenticationType::None, userId, {}, ticket}));
+        h.StepUntil([&] {
+            chat.Service();
+            return chat.CanChat() || chat.State() == ChatState::Disconnected;
+        });
+        return chat.CanChat() ? ChatDisconnectCause::None : chat.DisconnectedCause();
+    };
+    const std::string victimTicket = h.Client(0).ChatTicket(), ownTicket = h.Client(1).ChatTicket();
+    ASSERT_FALSE(victimTicket.empty());
+    EXPECT_EQ(attempt("user1", ""), ChatDisconnectCause::NotAuthenticated);         // a free claim
+    EXPECT_EQ(attempt("user1", ownTicket), ChatDisconnectCause::NotAuthenticated);  // its own ticket
+    EXPECT_EQ(attempt("user1", "0123456789abcdef-1"), ChatDisconnectCause::NotAuthenticated);
+    EXPECT_EQ(attempt("user1", victimTicket), ChatDisconnectCause::None);  // the owner itself
+    EXPECT_EQ(attempt("user2", ownTicket), ChatDisconnectCause::None);
 }
 
 }  // namespace
