@@ -17,8 +17,8 @@ namespace Zarn::Content {
 void RegisterAll(engine::World& world) {
     if (world.LayerToName(kPlayerLayer).empty())
         world.SetLayerName(kPlayerLayer, std::string(kPlayerLayerName));
-    // The characters are the only objects peers create on each other's worlds; nothing else may be
-    // spawned here from the network.
+    // The characters and the bots are the only objects peers create on each other's worlds; nothing
+    // else may be spawned here from the network.
     auto& client = world.Service<net::NetworkClient>();
     for (std::string_view name : kHumanCharacterTemplates) {
         world.resources().RegisterTemplate(std::string(name), BuildHumanCharacter);
@@ -26,6 +26,7 @@ void RegisterAll(engine::World& world) {
     }
     for (std::string_view name : kBotCharacterTemplates) {
         world.resources().RegisterTemplate(std::string(name), BuildBotCharacter);
+        client.AllowNetworkTemplate(name);
     }
     RegisterWeaponTemplates(world);
     for (std::string_view map : kMapScenes) {
