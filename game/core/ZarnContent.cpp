@@ -8,6 +8,7 @@
 #include "engine/World.h"
 #include "game/bots/BotCharacter.h"
 #include "game/core/MatchScene.h"
+#include "game/match/HostageRescueContent.h"
 #include "game/player/HumanCharacter.h"
 #include "game/weapons/WeaponTemplates.h"
 
@@ -23,6 +24,7 @@ void RegisterAll(engine::World& world) {
         world.resources().RegisterTemplate(std::string(name), BuildBotCharacter);
     }
     RegisterWeaponTemplates(world);
+    RegisterHostageTemplate(world);
     for (std::string_view map : kMapScenes) {
         world.scenes().RegisterScene(std::string(map), [map](engine::World& w) { BuildMatchScene(w, map); });
     }
