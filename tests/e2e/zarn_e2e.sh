@@ -51,6 +51,16 @@ run_offline() {
     expect "$work/play.out" '^  player: +YOU$'
     expect "$work/play.out" '^  kills: +[0-9]+$'
 
+    # Hostage rescue offline: the mode registers and the summary tells the rescues and the winner.
+    timeout 120 "$zarn" play --mode RH --time 20 --seed 7 --home "$work/home" >"$work/rescue.out" \
+        2>"$work/rescue.err"
+    code=$?
+    [[ $code -eq 0 ]] || fail "zarn play --mode RH exited with $code"
+    expect "$work/rescue.out" '^Game Mode: Hostage Rescue$'
+    expect "$work/rescue.out" '^  mode: +RH$'
+    expect "$work/rescue.out" '^  hostages: +0/3 rescued$'
+    expect "$work/rescue.out" '^  winner: +None$'
+
     # A bad command line and an unknown map fail with a message and a non-zero status.
     timeout 30 "$zarn" play --time 0 >"$work/bad.out" 2>"$work/bad.err"
     [[ $? -eq 2 ]] || fail "a bad --time did not exit with 2"

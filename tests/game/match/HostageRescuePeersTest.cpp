@@ -14,6 +14,7 @@
 #include "game/core/kx_GameManager.h"
 #include "game/core/kx_NetSession.h"
 #include "game/core/kx_UpdateManager.h"
+#include "game/hud/kx_RoundFinishScreenBase.h"
 #include "game/lobby/RoomSetup.h"
 #include "game/match/kx_HostagePoint.h"
 #include "game/match/kx_MatchTimeManagerBase.h"
@@ -25,6 +26,14 @@ namespace {
 
 using zarn::test::NetHarness;
 using K = HostageRescueKeys;
+
+class RecordingFinishScreen : public kx_RoundFinishScreenBase {
+public:
+    std::vector<std::string> shown;
+    void Show(const std::string& text) override { shown.push_back(text); }
+    void Hide() override {}
+    void SetCountdown(int) override {}
+};
 
 class HostageRescuePeersTest : public ::testing::Test {
 protected:
@@ -51,8 +60,13 @@ protected:
             });
         }
         ASSERT_TRUE(h_.StartRoom("Rescue", options));
-        for (int i = 0; i < h_.PeerCount(); ++i)
-            h_.InWorld(i, [&] { h_.World(i).scenes().LoadScene("Factory"); });
+        for (int i = 0; i < h_.PeerCount(); ++i) {
+            h_.InWorld(i, [&] {
+                h_.World(i).scenes().LoadScene("Factory");
+                screens_.push_back(
+                    h_.World(i).CreateGameObject("Finish Screen")->AddComponent<RecordingFinishScreen>());
+            });
+        }
         ASSERT_TRUE(h_.StepUntil([&] {
             for (int i = 0; i < h_.PeerCount(); ++i) {
                 const kx_RescueHostages* mode = Mode(i);
@@ -111,6 +125,7 @@ protected:
     engine::LogCapture& Log(int peer) { return *logs_[static_cast<std::size_t>(peer)]; }
 
     NetHarness h_{2};
+    std::vector<RecordingFinishScreen*> screens_;
     std::vector<std::unique_ptr<engine::LogCapture>> logs_;
 };
 
@@ -156,9 +171,28 @@ TEST_F(HostageRescuePeersTest, ATouchRescuesOnceOnEveryPeerAndAllRescuesEndTheRo
         EXPECT_EQ(TeamScore(peer, Team::Team1), 3) << peer;
         EXPECT_EQ(TeamScore(peer, Team::Team2), 0) << peer;
         EXPECT_TRUE(Log(peer).Contains("Round Finish (GameModeLogic)")) << peer;
+        EXPECT_EQ(screens_[static_cast<std::size_t>(peer)]->shown,
+                  (std::vector<std::string>{std::string(kAllRescuedFinishText)}))
+            << peer;
     }
     EXPECT_TRUE(h_.InWorld(0, [&] { return Mode(0)->isLocalPlayerWinner(); }));
     EXPECT_FALSE(h_.InWorld(1, [&] { return Mode(1)->isLocalPlayerWinner(); }));
+}
+
+TEST_F(HostageRescuePeersTest, TimeUpShortOfAllRescuesHasNoWinner) {
+    Touch(0, 0);
+    Touch(0, 1);
+    for (int peer = 0; peer < 2; ++peer)
+        h_.InWorld(peer, [] { kx_MatchTimeManagerBase::Instance()->FinishRound(FinishRoundCause::TimeUp); });
+    h_.Step(5);
+    for (int peer = 0; peer < 2; ++peer) {
+        EXPECT_EQ(Mode(peer)->rescuedHostagesCount, 2) << peer;
+        EXPECT_EQ(Mode(peer)->GetWinnerTeam(), Team::None) << peer;
+        EXPECT_FALSE(h_.InWorld(peer, [&] { return Mode(peer)->isLocalPlayerWinner(); })) << peer;
+        EXPECT_EQ(screens_[static_cast<std::size_t>(peer)]->shown,
+                  (std::vector<std::string>{std::string(kNotRescuedFinishText)}))
+            << peer;
+    }
 }
 
 TEST_F(HostageRescuePeersTest, SpoofedAndMalformedRescuesChangeNothing) {
