@@ -7,7 +7,7 @@
 # Every step is bounded by `timeout`, so a hang fails the test instead of blocking the run.
 set -uo pipefail
 
-case_name=${1:?offline, online, signals, automatch or teams}
+case_name=${1:?offline, online, signals, automatch, teams or rescue}
 zarn=${2:?path of zarn}
 server=${3:?path of zarn-server}
 work=$(mktemp -d "${TMPDIR:-/tmp}/zarn-e2e.XXXXXX")
@@ -253,12 +253,27 @@ run_teams() {
     expect "$work/host.out" 'Player connected: Bob'
 }
 
+# A hosted hostage rescue room plays the mode whatever the main menu last offered.
+run_rescue() {
+    local server_pid port
+    start_server server
+    timeout 90 "$zarn" host --server "127.0.0.1:$port" --name Alice --room hostages --mode RH --time 300 \
+        --seconds 8 --timeout 60 --home "$work/home-a" >"$work/host.out" 2>"$work/host.err"
+    local code=$?
+    [[ $code -eq 0 ]] || fail "zarn host --mode RH exited with $code"
+    expect "$work/host.out" '^Game Mode: Hostage Rescue$'
+    expect "$work/host.out" "^zarn: Alice spawned as '.+' on Factory .*, team Team1$"
+    expect "$work/host.out" '^  mode: +RH$'
+    expect "$work/host.out" '^  hostages: +0/3 rescued$'
+}
+
 case $case_name in
     offline) run_offline ;;
     online) run_online ;;
     signals) run_signals ;;
     automatch) run_automatch ;;
     teams) run_teams ;;
+    rescue) run_rescue ;;
     *) fail "unknown case '$case_name'" ;;
 esac
 echo "PASS: $case_name"
