@@ -120,6 +120,7 @@ void kx_PlayerHealthManager::Awake() {
         view->RegisterRpc(std::string(kSyncDamageRpc), this, &kx_PlayerHealthManager::SyncDamage);
         view->RegisterRpc(std::string(kPickUpHealthRpc), this, &kx_PlayerHealthManager::PickUpHealth);
         view->RegisterRpc(std::string(kRpcSyncHealthRpc), this, &kx_PlayerHealthManager::RpcSyncHealth);
+        view->RegisterRpc(std::string(kRpcSyncDeathRpc), this, &kx_PlayerHealthManager::RpcSyncDeath);
     }
     if (!isConnected()) return;
     references_.Reset(GetComponent<kx_PlayerReferences>());
@@ -257,7 +258,9 @@ bool kx_PlayerHealthManager::GetDamage(const DamageInfo& info) {
     }
     net::NetworkView* view = NetView();
     if (!view) return false;
-    return view->RPC(kSyncDamageRpc, net::RpcTarget::AllBuffered, static_cast<std::int32_t>(info.Damage),
+    // Not buffered: a player who joins later takes the health from the owner's statement, not by
+    // replaying hits from full health without the regeneration between them.
+    return view->RPC(kSyncDamageRpc, net::RpcTarget::All, static_cast<std::int32_t>(info.Damage),
                      info.SenderName, static_cast<std::int32_t>(info.Cause), info.SourcePosition,
                      info.IsHeadshot, static_cast<std::int32_t>(info.GunID), LocalPlayer());
 }
@@ -276,7 +279,7 @@ void kx_PlayerHealthManager::DoFallDamage(int damage) {
     if (!view) return;
     engine::Transform* t = transform();
     const engine::Vec3 source = t->position() - t->TransformDirection(engine::Vec3(0, 5, 1));
-    view->RPC(kSyncDamageRpc, net::RpcTarget::AllBuffered, static_cast<std::int32_t>(damage), LocalName(),
+    view->RPC(kSyncDamageRpc, net::RpcTarget::All, static_cast<std::int32_t>(damage), LocalName(),
               static_cast<std::int32_t>(DamageCause::FallDamage), source, false,
               static_cast<std::int32_t>(kFallDamageGunID), LocalPlayer());
 }
@@ -339,6 +342,8 @@ void kx_PlayerHealthManager::SyncDamage(int damage, std::string attackerName, st
                                         const net::Player* /*sendingPlayer*/, const net::MessageInfo& info) {
     // The sending player travels as a parameter too; only the server's stamp is trusted.
     EnsureInitialised();
+    // Every call counts, refused or not, so each copy gives each hit the same number.
+    const int hitNumber = ++hitsFrom_[info.senderActor];
     const net::NetworkView* view = NetView();
     const net::Player* sender = info.Sender();
     const net::Player* master = Network().MasterClient();
@@ -357,9 +362,6 @@ void kx_PlayerHealthManager::SyncDamage(int damage, std::string attackerName, st
                                          ", attacker '", attackerName, "')"));
         return;
     }
-    // Spawn protection is judged at the time the server saw the hit, so a player who joins later and
-    // replays the buffered hits applies exactly those the others applied.
-    if (dead_ || info.timestamp < spawnProtectionEnd_) return;
     Hit hit;
     hit.damage = damage;
     hit.attackerName = std::move(attackerName);
@@ -368,6 +370,11 @@ void kx_PlayerHealthManager::SyncDamage(int damage, std::string attackerName, st
     hit.headshot = headshot;
     hit.gunId = gunId;
     hit.senderActor = info.senderActor;
+    hit.number = hitNumber;
+    // Kept whether this copy lets it through or not: the owner may name it as the fatal hit.
+    if (!isMine()) RememberHit(hit);
+    // Spawn protection is judged at the time the server saw the hit, the same moment for every peer.
+    if (dead_ || info.timestamp < spawnProtectionEnd_) return;
     ApplyDamage(hit);
 }
 
@@ -389,8 +396,41 @@ void kx_PlayerHealthManager::RpcSyncHealth(std::int32_t value, const net::Messag
     if (info.view && info.view != NetView()) return;
     if (!SentByOwner(info, kRpcSyncHealthRpc)) return;
     EnsureInitialised();
-    if (dead_) return;
+    if (dead_ || isMine()) return;
+    if (value <= 0) {
+        // A newcomer learns of a death that its owner saw before the newcomer came.
+        currentHealth_ = 0;
+        Death(Hit{}, false);
+        return;
+    }
     currentHealth_ = std::min(maxHealth, static_cast<int>(value));
+}
+
+void kx_PlayerHealthManager::RpcSyncDeath(std::int32_t killerActor, std::int32_t killerHit,
+                                          const net::MessageInfo& info) {
+    if (info.view && info.view != NetView()) return;
+    if (!SentByOwner(info, kRpcSyncDeathRpc)) return;
+    EnsureInitialised();
+    if (dead_ || isMine()) return;
+    Hit fatal;
+    fatal.senderActor = killerActor;
+    bool known = false;
+    for (const Hit& hit : recentHits_) {
+        if (hit.senderActor == killerActor && hit.number == killerHit) {
+            fatal = hit;
+            known = true;
+            break;
+        }
+    }
+    // Credit needs this peer's own record of the fatal hit: an owner cannot hand out kills for hits
+    // that were never fired. Bots' hits come from the master and credit no player; nor does a death
+    // the owner caused itself.
+    const net::NetworkView* view = NetView();
+    const bool credit = known && killerActor == LocalActorNumber() && fatal.cause != DamageCause::Bot &&
+                        !(view && killerActor == view->OwnerActor());
+    if (known) lastAttackerName_ = fatal.attackerName;
+    currentHealth_ = 0;
+    Death(fatal, credit);
 }
 
 void kx_PlayerHealthManager::OnNetPlayerConnected(const net::Player& player) {
@@ -425,26 +465,45 @@ void kx_PlayerHealthManager::ApplyDamage(const Hit& hit) {
         }
         PlayHitSound(hit.cause);
         lastAttackerName_ = hit.attackerName;
-        lastAttackerActor_ = hit.senderActor;
+    }
+
+    if (!isMine()) {
+        // The health itself follows the owner's statement of it.
+        if (currentHealth_ > 0 && references_ && references_->playerAnimations)
+            references_->playerAnimations->OnGetHit();
+        return;
     }
 
     if (currentHealth_ > 0) {
         currentHealth_ = SaturatingAdd(currentHealth_, -hit.damage);
-        if (isMine()) {
-            RefreshHud();
-        } else if (references_ && references_->playerAnimations) {
-            references_->playerAnimations->OnGetHit();
+        RefreshHud();
+        if (currentHealth_ > 0) {
+            StateHealth();
+            return;
         }
-        if (currentHealth_ > 0) return;
     }
 
     currentHealth_ = 0;
-    if (isMine()) {
-        GameContext::LocalPlayer::SetAlive(false);
-        RefreshHud();
-        EventHub::RaiseLocalPlayerDied();
+    GameContext::LocalPlayer::SetAlive(false);
+    RefreshHud();
+    EventHub::RaiseLocalPlayerDied();
+    // The death notice goes out before the death road's own messages (a bot's kill report among
+    // them), so every peer has the victim dead when those arrive.
+    if (net::NetworkView* view = NetView()) {
+        view->RPC(kRpcSyncDeathRpc, net::RpcTarget::Others, static_cast<std::int32_t>(hit.senderActor),
+                  static_cast<std::int32_t>(hit.number));
     }
-    Death(hit);
+    Death(hit, false);
+}
+
+void kx_PlayerHealthManager::RememberHit(const Hit& hit) {
+    recentHits_.push_back(hit);
+    if (recentHits_.size() > kRememberedHits) recentHits_.pop_front();
+}
+
+void kx_PlayerHealthManager::StateHealth() {
+    if (net::NetworkView* view = NetView())
+        view->RPC(kRpcSyncHealthRpc, net::RpcTarget::Others, static_cast<std::int32_t>(currentHealth_));
 }
 
 void kx_PlayerHealthManager::PlayHitSound(DamageCause cause) {
@@ -455,7 +514,7 @@ void kx_PlayerHealthManager::PlayHitSound(DamageCause cause) {
     if (clips[pick]) engine::AudioSource::PlayClipAtPoint(clips[pick], transform()->position(), 1.0f);
 }
 
-void kx_PlayerHealthManager::Death(const Hit& hit) {
+void kx_PlayerHealthManager::Death(const Hit& hit, bool creditKill) {
     if (dead_) return;
     dead_ = true;
     CancelRepetingDamage();
@@ -498,12 +557,7 @@ void kx_PlayerHealthManager::Death(const Hit& hit) {
     }
 
     if (!isMine()) {
-        // Credit goes to the peer whose hit the server stamped, never to a name; bots' hits come
-        // from the master and credit no player.
-        if (lastAttackerActor_ != 0 && lastAttackerActor_ == LocalActorNumber() &&
-            hit.cause != DamageCause::Bot && lastAttackerActor_ == hit.senderActor) {
-            AddKill(hit.headshot, killMethod, hit.gunId);
-        }
+        if (creditKill) AddKill(hit.headshot, killMethod, hit.gunId);
         if ((!data || data->showDeathIcons) && !isOneTeamMode() &&
             victimTeam_ == GetTeamEnum(LocalPlayer())) {
             if (kx_ObjectPoolingBase* pool = kx_ObjectPoolingBase::Instance()) {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +34,8 @@ class kx_PlayerReferences;
 inline constexpr std::string_view kSyncDamageRpc = "SyncDamage";
 inline constexpr std::string_view kPickUpHealthRpc = "PickUpHealth";
 inline constexpr std::string_view kRpcSyncHealthRpc = "RpcSyncHealth";
+// The owner's statement that its character died, naming the hit that killed it.
+inline constexpr std::string_view kRpcSyncDeathRpc = "RpcSyncDeath";
 
 inline constexpr int kFallDamageGunID = 103;
 inline constexpr int kSuicideDamage = 500;
@@ -77,6 +81,15 @@ struct SyncDamageRequest {
 // admitted, else the reason.
 std::string_view RefuseSyncDamage(const SyncDamageRequest& request);
 
+// Life and death are the owner's: its copy applies the hits, and every other copy takes its health
+// from the owner's statements ("RpcSyncHealth" after each hit and to each newcomer, "PickUpHealth"
+// for heals) and dies only when the owner says so ("RpcSyncDeath"). Statements from one owner arrive
+// in the order they were made, so a heal sent before a hit can never undo it on any copy, and no copy
+// dies while its owner lives. The other copies still play each hit's feedback when it arrives.
+//
+// Every copy numbers the hits of each sender in the order they come (one sender's calls keep their
+// order), so the owner names the fatal hit by its sender and number: that sender's peer, which
+// applied its own hit first, credits the kill from its own record of it, once.
 class kx_PlayerHealthManager : public kx_PlayerHealthManagerBase {
 public:
     // Settings.
@@ -141,6 +154,7 @@ public:
                     const net::MessageInfo& info);
     void PickUpHealth(std::int32_t value, const net::MessageInfo& info);
     void RpcSyncHealth(std::int32_t value, const net::MessageInfo& info);
+    void RpcSyncDeath(std::int32_t killerActor, std::int32_t killerHit, const net::MessageInfo& info);
 
 private:
     struct Hit {
@@ -151,12 +165,19 @@ private:
         bool headshot = false;
         int gunId = 0;
         int senderActor = 0;
+        int number = 0;  // the sender's how-manyth hit on this character
     };
+    // The owner's last hits are kept by every other copy, long enough for the owner's word on a death.
+    static constexpr std::size_t kRememberedHits = 64;
 
     void EnsureInitialised();
     bool SentByOwner(const net::MessageInfo& info, std::string_view call) const;
     void ApplyDamage(const Hit& hit);
-    void Death(const Hit& hit);
+    void RememberHit(const Hit& hit);
+    // The owner's statement of its health to the other peers.
+    void StateHealth();
+    // creditKill: this peer fired the hit that killed the character on its owner's peer.
+    void Death(const Hit& hit, bool creditKill);
     void AddKill(bool headshot, const std::string& killMethod, int gunId);
     void RepetingDamageTick();
     void RefreshHud();
@@ -172,7 +193,6 @@ private:
     int currentHealth_ = 100;
     bool dead_ = false;
     std::string lastAttackerName_;
-    int lastAttackerActor_ = 0;
     Team victimTeam_ = Team::None;
     double spawnProtectionEnd_ = 0;
     bool regenerate_ = true;
@@ -190,4 +210,6 @@ private:
     bool subscribed_ = false;
     bool initialised_ = false;
     std::uint64_t playerEnteredHandler_ = 0;
+    std::map<int, int> hitsFrom_;  // per sending actor: how many hits it sent this character
+    std::deque<Hit> recentHits_;   // other copies: the last hits received, oldest first
 };

@@ -15,6 +15,7 @@
 #include "game/core/kx_NetSession.h"
 #include "game/core/kx_UpdateManager.h"
 #include "game/player/HumanCharacter.h"
+#include "game/player/kx_FirstPersonController.h"
 #include "game/player/kx_FirstPersonControllerBase.h"
 #include "game/player/kx_PlayerAnimationsBase.h"
 #include "game/player/kx_PlayerHealthManagerBase.h"
@@ -123,9 +124,12 @@ engine::GameObject* BuildCharacterWithFakes(engine::World& w) {
     if (kx_GunManagerBase* real = refs->gunManager.Get()) real->gameObject()->SetActive(false);
     refs->playerAnimations.Reset(root->AddComponent<FakeBody>());
     refs->gunManager.Reset(root->AddComponent<FakeGunManager>());
+    // The stand-in takes the shipped controller's place, which would move the character itself.
+    root->GetComponent<Zarn::PlayerController::kx_FirstPersonController>()->SetEnabled(false);
     refs->firstPersonController.Reset(root->AddComponent<FakeController>());
     refs->playerRagdoll.Reset(root->AddComponent<FakeRagdoll>());
     auto* network = root->GetComponent<kx_PlayerNetwork>();
+    network->NetworkGuns.clear();  // the template's own models make way for the recording ones
     engine::Transform* remote = refs->RemotePlayerObjects()->transform();
     engine::GameObject* gunsRoot = w.CreateGameObject("NetGuns");
     gunsRoot->transform()->SetParent(remote, false);
