@@ -17,8 +17,8 @@
 #include "game/core/kx_GameManager.h"
 #include "game/core/kx_NetSession.h"
 #include "game/hud/kx_RoundFinishScreenBase.h"
+#include "game/match/GameModeRound.h"
 #include "game/match/kx_HostagePoint.h"
-#include "game/match/kx_MatchTimeManagerBase.h"
 #include "game/match/kx_RescueHostagesUiController.h"
 #include "net/NetworkClient.h"
 
@@ -34,18 +34,13 @@ void kx_RescueHostages::Start() {
     if (!isConnected()) return;
     engine::Log::Info(
         TextUtility::Format(kRescueModeLogFormat, EnumToString(VisualStyle::SelectedMenuMode())));
-    kx_GameManager* manager = kx_GameManager::Instance();
     kx_RescueHostagesUiController* panel = kx_RescueHostagesUiController::Instance();
     // The room's mode decides (offline it follows the main menu's choice), so a hosted hostage rescue
     // room plays the mode whatever this player last picked in the menu.
-    if (!manager || !manager->IsGameMode(GameMode::RH, this)) {
-        if (panel) panel->Hide();
-        return;
-    }
+    if (!Zarn::GameModes::RegisterMode(GameMode::RH, this, panel)) return;
     kx_NetSession::AddNetworkCallback(NetEventCodes::HostageRescue, this, &kx_RescueHostages::OnRescueEvent);
     counted_.assign(static_cast<std::size_t>(std::max(hostagesToRescue, 0)), false);
     StartCoroutine(PlaceHostages());
-    if (panel) panel->ShowUp();
     PrintCounter();
     registered = true;
 }
@@ -177,10 +172,7 @@ void kx_RescueHostages::OnRescueEvent(const net::Table& data, int senderActor) {
         PlayerPropertyExtensions::AddTeamScore(kx_NetSession::CurrentRoom(), rescuerTeam, 1);
     if (kx_HostagePoint* hostage = Hostage(index)) hostage->MarkRescued();
 
-    if (AllRescued()) {
-        kx_MatchTimeManagerBase* timer = kx_MatchTimeManagerBase::Instance();
-        if (timer && !timer->IsTimeUp()) timer->FinishRound(FinishRoundCause::GameModeLogic);
-    }
+    if (AllRescued()) Zarn::GameModes::FinishRoundForGoal();
     onRescue.Invoke();
     engine::Log::Info(
         engine::Str(kRescueLog, rescuer->nickName, " (", rescuedHostagesCount, "/", hostagesToRescue, ")"));

@@ -9,66 +9,36 @@
 #include "engine/Engine.h"
 #include "game/core/NetEventCodes.h"
 #include "game/core/PlayerPropertyExtensions.h"
-#include "game/core/ZarnContent.h"
-#include "game/core/kx_GameData.h"
 #include "game/core/kx_GameManager.h"
 #include "game/core/kx_NetSession.h"
-#include "game/core/kx_UpdateManager.h"
-#include "game/hud/kx_RoundFinishScreenBase.h"
 #include "game/lobby/RoomSetup.h"
 #include "game/match/kx_HostagePoint.h"
 #include "game/match/kx_MatchTimeManagerBase.h"
 #include "game/match/kx_RescueHostages.h"
 #include "net/Net.h"
-#include "tests/support/NetHarness.h"
+#include "tests/game/match/MatchModePeers.h"
 
 namespace {
 
-using zarn::test::NetHarness;
+using zarn::test::MatchModePeers;
 using K = HostageRescueKeys;
 
-class RecordingFinishScreen : public kx_RoundFinishScreenBase {
-public:
-    std::vector<std::string> shown;
-    void Show(const std::string& text) override { shown.push_back(text); }
-    void Hide() override {}
-    void SetCountdown(int) override {}
-};
+net::Table RescueRoom() {
+    RoomSetup setup;
+    setup.roomName = "Rescue";
+    setup.sceneName = "Factory";
+    setup.gameMode = GameMode::RH;
+    setup.timeLimit = 300;
+    setup.maxPlayers = 4;
+    return setup.ToRoomProperties();
+}
 
 class HostageRescuePeersTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RoomSetup setup;
-        setup.roomName = "Rescue";
-        setup.sceneName = "Factory";
-        setup.gameMode = GameMode::RH;
-        setup.timeLimit = 300;
-        setup.maxPlayers = 4;
-        net::RoomOptions options;
-        options.maxPlayers = 4;
-        options.customRoomProperties = setup.ToRoomProperties();
-        for (int i = 0; i < h_.PeerCount(); ++i) {
-            h_.InWorld(i, [&] {
-                logs_.push_back(std::make_unique<engine::LogCapture>());
-                Zarn::Content::RegisterAll(h_.World(i));
-                kx_GameData* data = kx_GameData::Instance();
-                data->useCountDownOnStart = false;
-                data->lobbyJoinMethod = LobbyJoinMethod::DirectToMap;
-                engine::GameObject* dispatcher = h_.World(i).CreateGameObject("UpdateManager");
-                dispatcher->AddComponent<Zarn::Internal::kx_UpdateManager>();
-                h_.World(i).MarkSurvivor(dispatcher);
-            });
-        }
-        ASSERT_TRUE(h_.StartRoom("Rescue", options));
-        for (int i = 0; i < h_.PeerCount(); ++i) {
-            h_.InWorld(i, [&] {
-                h_.World(i).scenes().LoadScene("Factory");
-                screens_.push_back(
-                    h_.World(i).CreateGameObject("Finish Screen")->AddComponent<RecordingFinishScreen>());
-            });
-        }
-        ASSERT_TRUE(h_.StepUntil([&] {
-            for (int i = 0; i < h_.PeerCount(); ++i) {
+        ASSERT_TRUE(m_.Started());
+        ASSERT_TRUE(m_.Harness().StepUntil([&] {
+            for (int i = 0; i < m_.Count(); ++i) {
                 const kx_RescueHostages* mode = Mode(i);
                 if (!mode || !mode->PlacementDone()) return false;
             }
@@ -77,41 +47,36 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Spawn(0, Team::Team1));
         ASSERT_NO_FATAL_FAILURE(Spawn(1, Team::Team2));
     }
-    void TearDown() override {
-        for (int i = 0; i < h_.PeerCount(); ++i)
-            h_.InWorld(i, [&] { logs_[static_cast<std::size_t>(i)].reset(); });
-    }
 
     kx_RescueHostages* Mode(int peer) {
-        return h_.InWorld(peer, [] { return kx_RescueHostages::Instance(); });
+        return m_.In(peer, [] { return kx_RescueHostages::Instance(); });
     }
     kx_HostagePoint* Hostage(int peer, int index) { return Mode(peer)->Hostage(index); }
     engine::GameObject* Character(int peer) {
-        return h_.InWorld(peer, [] { return kx_GameManager::Instance()->LocalPlayer(); });
+        return m_.In(peer, [] { return kx_GameManager::Instance()->LocalPlayer(); });
     }
     void Spawn(int peer, Team team) {
-        h_.InWorld(peer, [&] { kx_GameManager::Instance()->SpawnPlayer(team); });
-        ASSERT_TRUE(h_.StepUntil([&] { return Character(peer) != nullptr; }));
-        h_.Step(30);
+        m_.In(peer, [&] { kx_GameManager::Instance()->SpawnPlayer(team); });
+        ASSERT_TRUE(m_.Harness().StepUntil([&] { return Character(peer) != nullptr; }));
+        m_.Step(30);
     }
     // The character walks into the hostage as the peer's player would touch it.
     void Touch(int peer, int index) {
         const engine::Vec3 at = Hostage(peer, index)->transform()->position();
-        h_.InWorld(peer, [&] { Character(peer)->transform()->SetPosition(at + engine::Vec3(0, 0.1f, 0)); });
-        h_.Step(20);
+        m_.In(peer, [&] { Character(peer)->transform()->SetPosition(at + engine::Vec3(0, 0.1f, 0)); });
+        m_.Step(20);
     }
     int TeamScore(int peer, Team team) {
-        return h_.InWorld(
+        return m_.In(
             peer, [&] { return PlayerPropertyExtensions::GetTeamScore(kx_NetSession::CurrentRoom(), team); });
     }
     bool RoundOver(int peer) {
-        return h_.InWorld(peer, [] { return kx_MatchTimeManagerBase::Instance()->IsTimeUp(); });
+        return m_.In(peer, [] { return kx_MatchTimeManagerBase::Instance()->IsTimeUp(); });
     }
     void Send(int peer, const net::Table& data) {
-        h_.InWorld(peer, [&] {
-            kx_NetSession::Instance()->SendDataOverNetwork(NetEventCodes::HostageRescue, data);
-        });
-        h_.Step(10);
+        m_.In(peer,
+              [&] { kx_NetSession::Instance()->SendDataOverNetwork(NetEventCodes::HostageRescue, data); });
+        m_.Step(10);
     }
     net::Table Rescue(int claimedActor, int index) {
         return net::Table{{std::string(K::Command), net::Value(K::RescueCommand)},
@@ -121,12 +86,11 @@ protected:
                           {std::string(K::Team), net::Value(static_cast<int>(Team::Team2))},
                           {std::string(K::ViewID), net::Value(1001)}};
     }
-    int Actor(int peer) { return h_.Client(peer).LocalPlayer()->actorNumber; }
-    engine::LogCapture& Log(int peer) { return *logs_[static_cast<std::size_t>(peer)]; }
+    int Actor(int peer) { return m_.Local(peer)->actorNumber; }
+    engine::LogCapture& Log(int peer) { return *m_[peer].log; }
+    const std::vector<std::string>& Shown(int peer) { return m_[peer].screen->shown; }
 
-    NetHarness h_{2};
-    std::vector<RecordingFinishScreen*> screens_;
-    std::vector<std::unique_ptr<engine::LogCapture>> logs_;
+    MatchModePeers m_{2, RescueRoom()};
 };
 
 TEST_F(HostageRescuePeersTest, EveryPeerPlacesTheHostagesApartOnTheGround) {
@@ -171,27 +135,23 @@ TEST_F(HostageRescuePeersTest, ATouchRescuesOnceOnEveryPeerAndAllRescuesEndTheRo
         EXPECT_EQ(TeamScore(peer, Team::Team1), 3) << peer;
         EXPECT_EQ(TeamScore(peer, Team::Team2), 0) << peer;
         EXPECT_TRUE(Log(peer).Contains("Round Finish (GameModeLogic)")) << peer;
-        EXPECT_EQ(screens_[static_cast<std::size_t>(peer)]->shown,
-                  (std::vector<std::string>{std::string(kAllRescuedFinishText)}))
-            << peer;
+        EXPECT_EQ(Shown(peer), (std::vector<std::string>{std::string(kAllRescuedFinishText)})) << peer;
     }
-    EXPECT_TRUE(h_.InWorld(0, [&] { return Mode(0)->isLocalPlayerWinner(); }));
-    EXPECT_FALSE(h_.InWorld(1, [&] { return Mode(1)->isLocalPlayerWinner(); }));
+    EXPECT_TRUE(m_.In(0, [&] { return Mode(0)->isLocalPlayerWinner(); }));
+    EXPECT_FALSE(m_.In(1, [&] { return Mode(1)->isLocalPlayerWinner(); }));
 }
 
 TEST_F(HostageRescuePeersTest, TimeUpShortOfAllRescuesHasNoWinner) {
     Touch(0, 0);
     Touch(0, 1);
     for (int peer = 0; peer < 2; ++peer)
-        h_.InWorld(peer, [] { kx_MatchTimeManagerBase::Instance()->FinishRound(FinishRoundCause::TimeUp); });
-    h_.Step(5);
+        m_.In(peer, [] { kx_MatchTimeManagerBase::Instance()->FinishRound(FinishRoundCause::TimeUp); });
+    m_.Step(5);
     for (int peer = 0; peer < 2; ++peer) {
         EXPECT_EQ(Mode(peer)->rescuedHostagesCount, 2) << peer;
         EXPECT_EQ(Mode(peer)->GetWinnerTeam(), Team::None) << peer;
-        EXPECT_FALSE(h_.InWorld(peer, [&] { return Mode(peer)->isLocalPlayerWinner(); })) << peer;
-        EXPECT_EQ(screens_[static_cast<std::size_t>(peer)]->shown,
-                  (std::vector<std::string>{std::string(kNotRescuedFinishText)}))
-            << peer;
+        EXPECT_FALSE(m_.In(peer, [&] { return Mode(peer)->isLocalPlayerWinner(); })) << peer;
+        EXPECT_EQ(Shown(peer), (std::vector<std::string>{std::string(kNotRescuedFinishText)})) << peer;
     }
 }
 
@@ -230,7 +190,7 @@ TEST_F(HostageRescuePeersTest, SpoofedAndMalformedRescuesChangeNothing) {
 TEST_F(HostageRescuePeersTest, ARescuedHostageRunsIntoTheRescueZoneAndVanishes) {
     Touch(0, 0);
     kx_HostagePoint* hostage = Hostage(1, 0);  // sent away by the event on the other peer too
-    ASSERT_TRUE(h_.StepUntil([&] { return !hostage->gameObject()->activeSelf(); }, 3000));
+    ASSERT_TRUE(m_.Harness().StepUntil([&] { return !hostage->gameObject()->activeSelf(); }, 3000));
     const kx_RescueHostages* mode = Mode(1);
     const engine::Vec3 target = hostage->RunTarget();
     EXPECT_GE(target.x, mode->rescueZoneMin.x);
@@ -238,7 +198,7 @@ TEST_F(HostageRescuePeersTest, ARescuedHostageRunsIntoTheRescueZoneAndVanishes) 
     EXPECT_GE(target.z, mode->rescueZoneMin.z);
     EXPECT_LE(target.z, mode->rescueZoneMax.z);
     EXPECT_LT(engine::Vec3::Distance(hostage->transform()->position(), target), hostage->vanishDistance);
-    EXPECT_NE(h_.InWorld(1, [] { return engine::GameObject::Find(kHostageRunTargetName); }), nullptr);
+    EXPECT_NE(m_.In(1, [] { return engine::GameObject::Find(kHostageRunTargetName); }), nullptr);
 }
 
 }  // namespace
