@@ -88,9 +88,9 @@ bool MapLayout::Usable(const CoverPoint& point) {
 }
 
 bool MapLayout::Usable(const HostageRescue& rescue) {
-    return rescue.hostages > 0 && rescue.minDistanceBetweenHostages >= 0 && IsVec3(rescue.hostageAreaCenter) &&
-           IsPositiveVec3(rescue.hostageAreaSize) && IsVec3(rescue.rescueZoneCenter) &&
-           IsPositiveVec3(rescue.rescueZoneSize);
+    return rescue.hostages > 0 && rescue.minDistanceBetweenHostages >= 0 &&
+           IsVec3(rescue.hostageAreaCenter) && IsPositiveVec3(rescue.hostageAreaSize) &&
+           IsVec3(rescue.rescueZoneCenter) && IsPositiveVec3(rescue.rescueZoneSize);
 }
 
 engine::Vec3 MapLayout::ToVec3(const std::vector<float>& v) {
