@@ -8,6 +8,7 @@
 #include "engine/World.h"
 #include "game/bots/BotCharacter.h"
 #include "game/core/MatchScene.h"
+#include "game/match/HostageRescueContent.h"
 #include "game/player/HumanCharacter.h"
 #include "game/weapons/WeaponTemplates.h"
 #include "net/NetworkClient.h"
@@ -29,6 +30,7 @@ void RegisterAll(engine::World& world) {
         client.AllowNetworkTemplate(name);
     }
     RegisterWeaponTemplates(world);
+    RegisterHostageTemplate(world);
     for (std::string_view map : kMapScenes) {
         world.scenes().RegisterScene(std::string(map), [map](engine::World& w) { BuildMatchScene(w, map); });
     }
