@@ -72,6 +72,9 @@ engine::GameObject* BuildFireArea(engine::World& world) {
     auto* volume = object->AddComponent<engine::SphereCollider>();
     volume->SetRadius(kFireAreaRadius);
     volume->SetIsTrigger(true);
+    // On a kinematic body the volume is tested against movers every step, so a player standing still
+    // where the fire lands is caught too.
+    object->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
     object->AddComponent<engine::ParticleSystem>()->SetDuration(kFireBurnSeconds);
     auto* area = object->AddComponent<kx_DamageArea>();
     area->m_Type = AreaType::Repeting;
