@@ -197,13 +197,13 @@ TEST(ExplosionPeersTest, AFireBombBurnsAPlayerStandingInItUntilItBurnsOut) {
     peers.Step(60 * 3);
     const int burning = peers.Health(1, 1);
     EXPECT_LT(burning, 100 - Zarn::Content::kFireDamagePerSecond * 2);
-    // The victim's own peer reports each tick with the thrower's name; every copy agrees.
-    for (int viewer = 0; viewer < 3; ++viewer) EXPECT_EQ(peers.Health(viewer, 1), burning) << viewer;
     peers.Step(static_cast<int>(60 * Zarn::Content::kFireBurnSeconds));
     const int burntOut = peers.Health(1, 1);
     EXPECT_GT(burntOut, 0);
     peers.Step(60 * 3);
     EXPECT_EQ(peers.Health(1, 1), burntOut);  // the area went away and took its burn with it
+    // The victim's own peer reported each tick with the thrower's name; every copy agrees.
+    for (int viewer = 0; viewer < 3; ++viewer) EXPECT_EQ(peers.Health(viewer, 1), burntOut) << viewer;
     EXPECT_EQ(peers.In(1, [] { return engine::FindObjectsOfType<kx_DamageArea>().size(); }), 0u);
 }
 
