@@ -1,6 +1,8 @@
 // MapLayout: reading a map's layout and checking its entries.
 #include "game/core/MapLayout.h"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
@@ -58,6 +60,14 @@ std::shared_ptr<MapLayout::CoverPoint> MapLayout::CoverPoint::FromJson(const nlo
     return p;
 }
 
+std::shared_ptr<MapLayout::Explosion> MapLayout::Explosion::FromJson(const nlohmann::json& content) {
+    auto e = std::make_shared<Explosion>();
+    JsonFields f(content, "MapLayout explosion");
+    f.Read("position", e->position);
+    f.Read("interval", e->interval);
+    return e;
+}
+
 bool MapLayout::Usable(const Block& block) {
     return !block.name.empty() && IsVec3(block.center) && IsPositiveVec3(block.size);
 }
@@ -75,6 +85,10 @@ bool MapLayout::Usable(const CoverPoint& point) {
     return IsVec3(point.position);
 }
 
+bool MapLayout::Usable(const Explosion& explosion) {
+    return IsVec3(explosion.position) && explosion.interval > 0 && std::isfinite(explosion.interval);
+}
+
 engine::Vec3 MapLayout::ToVec3(const std::vector<float>& v) {
     return IsVec3(v) ? engine::Vec3(v[0], v[1], v[2]) : engine::Vec3::Zero();
 }
@@ -89,6 +103,7 @@ std::shared_ptr<MapLayout> MapLayout::FromJson(const nlohmann::json& content) {
     f.Read("bases", map->bases);
     f.Read("spawnPoints", map->spawnPoints);
     f.Read("coverPoints", map->coverPoints);
+    f.Read("explosions", map->explosions);
     if (content.is_object()) {
         if (auto it = content.find("navigation"); it != content.end()) {
             if (auto settings = engine::NavBakeSettings::FromJson(*it)) {
@@ -108,6 +123,7 @@ std::shared_ptr<MapLayout> MapLayout::FromJson(const nlohmann::json& content) {
     dropUnusable(map->blocks, kBadMapBlockLog);
     dropUnusable(map->bases, kBadMapBaseLog);
     dropUnusable(map->spawnPoints, kBadMapSpawnPointLog);
+    dropUnusable(map->explosions, kBadMapExplosionLog);
     // Neighbours are indices into the list as authored, so unusable cover points are kept here and
     // skipped when the scene is built.
     const int covers = static_cast<int>(map->coverPoints.size());

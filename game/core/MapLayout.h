@@ -24,6 +24,8 @@ inline constexpr std::string_view kBadMapCoverPointLog =
     ": a cover point needs a position of three numbers; the point is left out.";
 inline constexpr std::string_view kBadMapCoverNeighbourLog =
     ": a cover point names a neighbour that is not another cover point of the map; it is ignored.";
+inline constexpr std::string_view kBadMapExplosionLog =
+    ": a level explosion needs a position of three numbers and an interval above 0 seconds; it is left out.";
 inline constexpr std::string_view kBadMapNavigationLog =
     ": the navigation settings are unusable; the defaults are used.";
 
@@ -67,6 +69,13 @@ public:
         static std::shared_ptr<CoverPoint> FromJson(const nlohmann::json& content);
     };
 
+    // A hazard of the map that blows up every `interval` seconds of the room's clock.
+    struct Explosion {
+        std::vector<float> position;
+        float interval = 30;
+        static std::shared_ptr<Explosion> FromJson(const nlohmann::json& content);
+    };
+
     std::string name;
     std::string groundTag = "Ground";
     std::string spawnMode = "Random";  // "Random" or "Sequential"
@@ -75,12 +84,14 @@ public:
     std::vector<Base> bases;
     std::vector<SpawnPoint> spawnPoints;
     std::vector<CoverPoint> coverPoints;
+    std::vector<Explosion> explosions;
 
     // Whether an entry holds what building it needs.
     static bool Usable(const Block& block);
     static bool Usable(const Base& base);
     static bool Usable(const SpawnPoint& point);
     static bool Usable(const CoverPoint& point);
+    static bool Usable(const Explosion& explosion);
     static engine::Vec3 ToVec3(const std::vector<float>& v);
 
     static std::shared_ptr<MapLayout> FromJson(const nlohmann::json& content);

@@ -499,9 +499,10 @@ void kx_PlayerHealthManager::Death(const Hit& hit) {
 
     if (!isMine()) {
         // Credit goes to the peer whose hit the server stamped, never to a name; bots' hits come
-        // from the master and credit no player.
+        // from the master and credit no player, nor do the level's blasts, which carry no name.
         if (lastAttackerActor_ != 0 && lastAttackerActor_ == LocalActorNumber() &&
-            hit.cause != DamageCause::Bot && lastAttackerActor_ == hit.senderActor) {
+            hit.cause != DamageCause::Bot && lastAttackerActor_ == hit.senderActor &&
+            !hit.attackerName.empty()) {
             AddKill(hit.headshot, killMethod, hit.gunId);
         }
         if ((!data || data->showDeathIcons) && !isOneTeamMode() &&

@@ -11,6 +11,7 @@
 #include "game/weapons/WeaponTemplates.h"
 #include "game/weapons/kx_DamageArea.h"
 #include "game/weapons/kx_ExplosionDamage.h"
+#include "game/weapons/kx_ExplosionPoint.h"
 #include "game/weapons/kx_Projectile.h"
 #include "tests/game/player/PlayerHealthFixture.h"
 
@@ -205,6 +206,51 @@ TEST(ExplosionPeersTest, AFireBombBurnsAPlayerStandingInItUntilItBurnsOut) {
     // The victim's own peer reported each tick with the thrower's name; every copy agrees.
     for (int viewer = 0; viewer < 3; ++viewer) EXPECT_EQ(peers.Health(viewer, 1), burntOut) << viewer;
     EXPECT_EQ(peers.In(1, [] { return engine::FindObjectsOfType<kx_DamageArea>().size(); }), 0u);
+}
+
+}  // namespace
+}  // namespace zarn::test
+
+namespace zarn::test {
+namespace {
+
+// The hazard of the shipped Factory map, its period shortened so the test need not wait 45 s.
+TEST(LevelExplosionPeersTest, TheMapsHazardHurtsEveryoneInReachOnceAndCreditsNobody) {
+    BlastPeers peers;
+    ASSERT_TRUE(peers.Start(3));
+    ASSERT_TRUE(peers.Spawn(0, Team::Team1));
+    ASSERT_TRUE(peers.Spawn(1, Team::Team1));
+    ASSERT_TRUE(peers.Spawn(2, Team::Team2));
+    Vec3 hazard;
+    for (int peer = 0; peer < 3; ++peer) {
+        peers.In(peer, [&] {
+            auto points = engine::FindObjectsOfType<kx_ExplosionPoint>();
+            ASSERT_EQ(points.size(), 1u);
+            points[0]->interval = 2;
+            // The fixture's dispatcher comes after the map: enabling again hands the point to it.
+            points[0]->SetEnabled(false);
+            points[0]->SetEnabled(true);
+            hazard = points[0]->transform()->position();
+        });
+    }
+    peers.Place(0, {0, 0, -16});
+    peers.Place(1, hazard + Vec3(-1, -0.5f, 0));  // the master's team mate
+    peers.Place(2, hazard + Vec3(0, -0.5f, -1));
+    peers.In(2, [&] { peers.HealthPeers::Health(2, 2)->SetHealth(10, true); });  // this blast kills
+    peers.Step(40);
+    ASSERT_TRUE(peers.Harness().StepUntil([&] { return peers.Health(1, 1) < 100; }, 200));
+    peers.Step(30);
+    const int expected = 100 - kx_ExplosionDamage::DamageAt(Zarn::Content::kLevelExplosionDamage,
+                                                            Zarn::Content::kLevelExplosionRadius, 1.118f);
+    for (int victim : {1, 2}) EXPECT_EQ(peers.Events(victim).localDamaged.size(), 1u) << victim;
+    for (int viewer = 0; viewer < 3; ++viewer) EXPECT_EQ(peers.Health(viewer, 1), expected) << viewer;
+    EXPECT_EQ(peers.Events(2).localDied, 1);
+    for (int viewer : {0, 1}) EXPECT_EQ(peers.Events(viewer).playersDied, 1) << viewer;
+    EXPECT_EQ(peers.Health(0, 0), 100);
+    // The master dealt it, but a blast of the map is nobody's kill.
+    EXPECT_TRUE(peers.Events(0).kills.empty());
+    for (const net::Table& entry : peers.Feed(1).entries)
+        EXPECT_NE(entry.Get<std::string>(KillFeedKeys::Killer), peers.Name(0));
 }
 
 }  // namespace
