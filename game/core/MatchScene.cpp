@@ -24,6 +24,7 @@
 #include "game/match/kx_MatchTimeManager.h"
 #include "game/match/kx_SpawnPoint.h"
 #include "game/match/kx_SpawnPointManager.h"
+#include "game/weapons/ProjectileTemplates.h"
 #include "game/weapons/WeaponTemplates.h"
 #include "net/NetworkView.h"
 
@@ -114,6 +115,8 @@ void BuildMatchScene(engine::World& world, const MapLayout& map) {
     BuildCoverPoints(world, map);
     BuildObjectPool(world);
     BuildWeaponPickUps(world);
+    BuildLevelExplosions(world, map);
+    BuildBulletDecals(world);
 
     // The view takes its fixed id before it wakes, so it is registered under it on every peer.
     engine::GameObject* game = world.CreateGameObject(std::string(kGameManagerObjectName));

@@ -5,16 +5,23 @@
 
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
+#include "engine/Transform.h"
 #include "engine/World.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "game/core/MapLayout.h"
 #include "game/player/ShakerPresent.h"
 #include "game/weapons/WeaponTemplates.h"
+#include "game/weapons/kx_BulletDecal.h"
+#include "game/weapons/kx_BulletDecalList.h"
+#include "game/weapons/kx_BulletDecalManager.h"
 #include "game/weapons/kx_DamageArea.h"
 #include "game/weapons/kx_ExplosionDamage.h"
+#include "game/weapons/kx_ExplosionPoint.h"
 #include "game/weapons/kx_GrenadeLauncherProjectile.h"
 #include "game/weapons/kx_Projectile.h"
 
@@ -89,6 +96,12 @@ engine::GameObject* BuildSmokeCloud(engine::World& world) {
     world.Destroy(object, kSmokeSeconds);
     return object;
 }
+engine::GameObject* BuildBulletDecal(engine::World& world) {
+    engine::GameObject* object = world.CreateGameObject(std::string(kBulletDecalTemplate));
+    object->transform()->SetLocalScale({0.08f, 0.08f, 0.01f});
+    object->AddComponent<kx_BulletDecal>()->meshRender.Reset(object->AddComponent<engine::MeshRenderer>());
+    return object;
+}
 }  // namespace
 
 void RegisterProjectileTemplates(engine::World& world) {
@@ -118,6 +131,29 @@ void RegisterProjectileTemplates(engine::World& world) {
     });
     r.RegisterTemplate(std::string(kFireAreaTemplate), BuildFireArea);
     r.RegisterTemplate(std::string(kSmokeCloudTemplate), BuildSmokeCloud);
+    r.RegisterTemplate(std::string(kBulletDecalTemplate), BuildBulletDecal);
+}
+
+void BuildLevelExplosions(engine::World& world, const MapLayout& map) {
+    if (map.explosions.empty()) return;
+    engine::GameObject* parent = world.CreateGameObject(std::string(kLevelExplosionsObjectName));
+    int index = 0;
+    for (const MapLayout::Explosion& entry : map.explosions) {
+        engine::GameObject* object = world.CreateGameObject(engine::Str("Level Explosion ", index++));
+        object->transform()->SetParent(parent->transform(), false);
+        object->transform()->SetPosition(MapLayout::ToVec3(entry.position));
+        auto* point = object->AddComponent<kx_ExplosionPoint>();
+        point->explosion = std::string(kLevelExplosionTemplate);
+        point->interval = entry.interval;
+    }
+}
+
+void BuildBulletDecals(engine::World& world) {
+    auto* manager =
+        world.CreateGameObject(std::string(kBulletDecalsObjectName))->AddComponent<kx_BulletDecalManager>();
+    manager->decalPrefab = std::string(kBulletDecalTemplate);
+    manager->decalList =
+        world.resources().Load<Zarn::Internal::Scriptables::kx_BulletDecalList>(kBulletDecalListAsset);
 }
 
 }  // namespace Zarn::Content

@@ -1,5 +1,5 @@
-// ProjectileTemplates: the recipes of the thrown and launched projectiles and of what they leave: the
-// grenade blasts, the level blast, the fire area and the smoke cloud.
+// ProjectileTemplates: the recipes of the thrown and launched projectiles and of what they leave (the
+// grenade blasts, the level blast, the fire area, the smoke cloud), and of the bullet-hole decals.
 #pragma once
 
 #include <string_view>
@@ -7,6 +7,7 @@
 namespace engine {
 class World;
 }
+class MapLayout;
 
 namespace Zarn::Content {
 
@@ -18,6 +19,10 @@ inline constexpr std::string_view kLauncherExplosionTemplate = "LauncherExplosio
 inline constexpr std::string_view kLevelExplosionTemplate = "LevelExplosion";
 inline constexpr std::string_view kFireAreaTemplate = "FireArea";
 inline constexpr std::string_view kSmokeCloudTemplate = "SmokeCloud";
+inline constexpr std::string_view kLevelExplosionsObjectName = "Level Explosions";
+inline constexpr std::string_view kBulletDecalTemplate = "BulletDecal";
+inline constexpr std::string_view kBulletDecalsObjectName = "Bullet Decals";
+inline constexpr std::string_view kBulletDecalListAsset = "BulletDecals";
 
 // Hand grenade: a 3 s fuse, a 7 m blast. Fire bomb: bursts on impact into a 2.5 m fire that burns
 // 5 a second for 8 s. Smoke: a 2 s fuse, a cloud for 12 s. Launcher shell: a blast at first contact.
@@ -31,5 +36,9 @@ inline constexpr float kLevelExplosionRadius = 5.0f;
 
 // Registers every template above and the hand grenade ("HandGrenade").
 void RegisterProjectileTemplates(engine::World& world);
+// One explosion point per hazard of the map, under "Level Explosions"; called by the match scene.
+void BuildLevelExplosions(engine::World& world, const MapLayout& map);
+// The scene's decal manager with its ring of "BulletDecal" holes; called by the match scene.
+void BuildBulletDecals(engine::World& world);
 
 }  // namespace Zarn::Content
