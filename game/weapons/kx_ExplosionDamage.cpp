@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -17,6 +18,7 @@
 #include "game/core/kx_GameData.h"
 #include "game/core/kx_GameManager.h"
 #include "game/player/kx_PlayerHealthManagerBase.h"
+#include "game/settings/kx_AudioControllerBase.h"
 #include "game/weapons/IDamageable.h"
 #include "net/NetworkClient.h"
 
@@ -30,6 +32,7 @@ constexpr std::string_view kPlayerTag = "Player";
 constexpr std::string_view kUntaggedTag = "Untagged";
 constexpr std::string_view kBodyPartTag = "BodyPart";
 constexpr std::string_view kBotTag = "AI";
+constexpr float kMinAudioShare = 0.09f;  // full loudness within this share of the hearing distance
 
 bool IsSelfOrAncestor(const engine::Transform* candidate, const engine::Transform* of) {
     for (const engine::Transform* t = of; t; t = t->parent())
@@ -54,6 +57,19 @@ void kx_ExplosionDamage::InitExplosion(const ShotParams& shot, std::shared_ptr<Z
     shot_ = shot;
     owner_ = std::move(owner);
     if (shot.Damage > 0) explosionDamage = shot.Damage;
+    SetUpAudio();
+}
+
+void kx_ExplosionDamage::SetUpAudio() {
+    auto* source = GetComponent<engine::AudioSource>();
+    if (!source) return;
+    source->SetSpatialBlend(1.0f);
+    source->SetSpatialize(true);
+    if (const auto* audio = Zarn::Audio::kx_AudioControllerBase::Instance()) {
+        source->SetMaxDistance(audio->maxExplosionDistance);
+        source->SetMinDistance(audio->maxExplosionDistance * kMinAudioShare);
+        source->SetRolloffMode(audio->audioRolloffMode);
+    }
 }
 
 void kx_ExplosionDamage::SetRadius(float radius) {

@@ -50,6 +50,7 @@ public:
     const std::optional<ShotParams>& Shot() const { return shot_; }
 
 private:
+    void SetUpAudio();
     void PlayerPass();
     void ObjectPass();
     void Push();
