@@ -4,14 +4,19 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
 #include "engine/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+
+#include "game/core/MapLayout.h"
 #include "game/core/kx_UpdateManager.h"
 #include "game/weapons/ProjectileTemplates.h"
 #include "game/weapons/WeaponTemplates.h"
+#include "game/weapons/kx_DamageArea.h"
 #include "game/weapons/kx_ExplosionDamage.h"
+#include "game/weapons/kx_ExplosionPoint.h"
 #include "game/weapons/kx_GrenadeLauncherProjectile.h"
 #include "game/weapons/kx_Projectile.h"
 #include "tests/support/EngineFixture.h"
@@ -129,6 +134,42 @@ TEST_F(ExplosionWorldTest, ALauncherShellArmsOnEnableAndExplodesAtItsFirstCounti
     for (int frame = 0; frame < 120 && alive; ++frame) Step();
     EXPECT_FALSE(alive);
     EXPECT_EQ(world().FindObjectsOfType<kx_ExplosionDamage>().size(), 1u);
+}
+
+TEST_F(ExplosionWorldTest, AFireBombIgnoresOtherProjectilesAndBurstsOnTheGroundIntoAnOwnerlessFire) {
+    engine::GameObject* shell = world().CreateGameObject("Shell");
+    shell->SetTag(std::string(kProjectileTag));
+    shell->transform()->SetPosition({3, 0.5f, 0});
+    shell->AddComponent<engine::BoxCollider>()->SetSize({1, 1, 1});
+    auto drop = [&](const Vec3& at) {
+        engine::GameObject* bomb = world().resources().Instantiate(Zarn::Content::kFireBombTemplate, at);
+        bomb->GetComponent<kx_Projectile>()->InitProjectile(ShotParams{});  // no shooter
+        return engine::Ref<engine::GameObject>(bomb);
+    };
+    auto onShell = drop({3, 1.5f, 0});
+    auto onGround = drop({-3, 1.0f, 0});
+    Step(90);
+    EXPECT_TRUE(onShell);
+    EXPECT_FALSE(onGround);
+    const auto areas = world().FindObjectsOfType<kx_DamageArea>();
+    ASSERT_EQ(areas.size(), 1u);
+    EXPECT_NEAR(areas[0]->transform()->position().x, -3.0f, 0.1f);
+    EXPECT_FALSE(areas[0]->HasOwner());
+}
+
+TEST_F(ExplosionWorldTest, AMapsHazardsNeedAPlaceAndAPositiveIntervalAndEachBecomesAPoint) {
+    auto map = MapLayout::FromJson(nlohmann::json::parse(R"({
+        "name": "Hazards",
+        "explosions": [{"position": [1, 0, 2], "interval": 10}, {"position": [1, 0]},
+                       {"position": [0, 0, 0], "interval": 0}, {"position": [3, 0, 4]}]
+    })"));
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->explosions.size(), 2u);
+    EXPECT_EQ(log().Count(engine::LogLevel::Warning), 2);
+    Zarn::Content::BuildLevelExplosions(world(), *map);
+    const auto points = world().FindObjectsOfType<kx_ExplosionPoint>();
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_FLOAT_EQ(points[0]->interval + points[1]->interval, 10.0f + 30.0f);  // 30 s unless given
 }
 
 }  // namespace
