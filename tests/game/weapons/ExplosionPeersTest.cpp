@@ -7,11 +7,13 @@
 
 #include "engine/Engine.h"
 #include "game/core/ZarnPlayer.h"
+#include "game/player/kx_PlayerReferences.h"
 #include "game/weapons/ProjectileTemplates.h"
 #include "game/weapons/WeaponTemplates.h"
 #include "game/weapons/kx_DamageArea.h"
 #include "game/weapons/kx_ExplosionDamage.h"
 #include "game/weapons/kx_ExplosionPoint.h"
+#include "game/weapons/kx_GunManager.h"
 #include "game/weapons/kx_Projectile.h"
 #include "tests/game/player/PlayerHealthFixture.h"
 
@@ -251,6 +253,42 @@ TEST(LevelExplosionPeersTest, TheMapsHazardHurtsEveryoneInReachOnceAndCreditsNob
     EXPECT_TRUE(peers.Events(0).kills.empty());
     for (const net::Table& entry : peers.Feed(1).entries)
         EXPECT_NE(entry.Get<std::string>(KillFeedKeys::Killer), peers.Name(0));
+}
+
+}  // namespace
+}  // namespace zarn::test
+
+namespace zarn::test {
+namespace {
+
+// The character's own quick-grenade action: the shipped weapon throws the shipped grenade, whose
+// blast carries the thrower and the weapon.
+TEST(ExplosionPeersTest, TheCharactersQuickGrenadeThrowsARealGrenadeThatExplodesAsTheThrowers) {
+    BlastPeers peers;
+    ASSERT_TRUE(peers.Start(2));
+    ASSERT_TRUE(peers.Spawn(0, Team::Team1));
+    peers.Step(30);
+    peers.In(0, [] { EventHub::RaiseMatchTimeStarted(); });
+    peers.Step(150);  // the loadout is drawn
+    peers.In(0, [&] {
+        auto* references = peers.Character(0, 0)->GetComponent<kx_PlayerReferences>();
+        ASSERT_NE(references, nullptr);
+        auto* manager = dynamic_cast<kx_GunManager*>(references->gunManager.Get());
+        ASSERT_NE(manager, nullptr);
+        ASSERT_NE(manager->SlotWeapon(2), nullptr);
+        ASSERT_EQ(manager->SlotWeapon(2)->Info().Type, GunType::Grenade);
+        manager->DoSingleGrenadeThrow();
+    });
+    ASSERT_TRUE(peers.Harness().StepUntil([&] { return peers.Blasts(0) > 0; }, 500));
+    peers.In(0, [&] {
+        const auto blasts = engine::FindObjectsOfType<kx_ExplosionDamage>();
+        ASSERT_EQ(blasts.size(), 1u);
+        ASSERT_TRUE(blasts[0]->Shot().has_value());
+        EXPECT_FALSE(blasts[0]->Shot()->IsReplica);
+        EXPECT_EQ(blasts[0]->Shot()->WeaponID, kGrenadeID);
+        ASSERT_NE(blasts[0]->Shot()->Shooter, nullptr);
+        EXPECT_EQ(blasts[0]->Shot()->Shooter->Name, peers.Name(0));
+    });
 }
 
 }  // namespace
