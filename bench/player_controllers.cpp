@@ -1,4 +1,5 @@
-// Character controller cost: one frame of 32 local characters walking and running on a floor.
+// Character cost: one frame of 32 local characters walking and running on a floor, first with the
+// controller and its mover only, then as the shipped character template (every part it carries).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -9,9 +10,12 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/ui/TouchJoystick.h"
 #include "game/core/EventHub.h"
+#include "game/core/ZarnContent.h"
 #include "game/core/kx_UpdateManager.h"
+#include "game/player/HumanCharacter.h"
 #include "game/player/MouseLookBase.h"
 #include "game/player/kx_FirstPersonController.h"
+#include "game/player/kx_Footstep.h"
 #include "game/player/kx_PlayerHealthManagerBase.h"
 #include "game/player/kx_PlayerReferences.h"
 #include "game/settings/kx_TouchHelper.h"
@@ -47,8 +51,12 @@ public:
     float VerticalAngle() override { return 0; }
 };
 
-void BM_ThirtyTwoControllers(benchmark::State& state) {
-    using Controller = Zarn::PlayerController::kx_FirstPersonController;
+using Controller = Zarn::PlayerController::kx_FirstPersonController;
+
+// The parts of a frame both variants share: the update manager, touch input pushed forward and a
+// 400 m floor; `build` makes the characters, each 6 m from the next.
+template <class Build>
+void RunCharacters(benchmark::State& state, Build build) {
     engine::Log::SetEchoLevel(engine::LogLevel::Error);
     engine::World world(3);
     engine::World::Scope scope(world);
@@ -60,12 +68,23 @@ void BM_ThirtyTwoControllers(benchmark::State& state) {
     floor->transform()->SetPosition({0, -0.5f, 0});
     floor->AddComponent<engine::BoxCollider>()->SetSize({400, 1, 400});
 
-    auto look = std::make_shared<IdleLook>();
     const int n = static_cast<int>(state.range(0));
     for (int i = 0; i < n; ++i) {
+        build(world, engine::Vec3(static_cast<float>(i % 8) * 6.0f, 0, static_cast<float>(i / 8) * 6.0f));
+    }
+    EventHub::RaiseMatchTimeStarted();
+    joystick->SetInput({0.3f, 1.0f});
+    for (int i = 0; i < 30; ++i) world.Step(1.0f / 60.0f);
+    for (auto _ : state) world.Step(1.0f / 60.0f);
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+void BM_ThirtyTwoControllers(benchmark::State& state) {
+    auto look = std::make_shared<IdleLook>();
+    RunCharacters(state, [&](engine::World& world, const engine::Vec3& at) {
         engine::World::BuildBatch batch(world);
         engine::GameObject* player = world.CreateGameObject("Player");
-        player->transform()->SetPosition({static_cast<float>(i % 8) * 6.0f, 0, static_cast<float>(i / 8) * 6.0f});
+        player->transform()->SetPosition(at);
         player->AddComponent<net::NetworkView>();
         auto* mover = player->AddComponent<engine::CharacterController>();
         mover->SetCenter({0, 1, 0});
@@ -83,13 +102,44 @@ void BM_ThirtyTwoControllers(benchmark::State& state) {
         controller->headRoot.Reset(head->transform());
         controller->CameraRoot.Reset(camera->transform());
         refs->firstPersonController.Reset(controller);
-    }
-    EventHub::RaiseMatchTimeStarted();
-    joystick->SetInput({0.3f, 1.0f});
-    for (int i = 0; i < 30; ++i) world.Step(1.0f / 60.0f);
-    for (auto _ : state) world.Step(1.0f / 60.0f);
-    state.SetItemsProcessed(state.iterations() * n);
+    });
 }
 BENCHMARK(BM_ThirtyTwoControllers)->Arg(32)->Unit(benchmark::kMicrosecond);
+
+// The shipped template, instantiated through the offline room as a match does: mover, hit boxes,
+// health, network view and synchronisation, voice, cameras and first-person weapons. Where the
+// template does not carry the controller or the footsteps yet, they are added to the woken character
+// (the controller then finds its parts through the references hub).
+void BM_ThirtyTwoShippedCharacters(benchmark::State& state) {
+    auto look = std::make_shared<IdleLook>();
+    bool inRoom = false;
+    RunCharacters(state, [&](engine::World& world, const engine::Vec3& at) {
+        net::NetworkClient& client = world.Service<net::NetworkClient>();
+        if (!inRoom) {
+            Zarn::Content::RegisterAll(world);
+            client.CreateRoom("Bench", net::RoomOptions{});
+            inRoom = true;
+        }
+        engine::GameObject* root =
+            client.Instantiate(Zarn::Content::kHumanCharacterTemplates[0], at, engine::Quat::Identity(), 0,
+                               net::List{net::Value("Team1")});
+        if (!root) {
+            state.SkipWithError("the character template could not be instantiated");
+            return;
+        }
+        auto* refs = root->GetComponent<kx_PlayerReferences>();
+        auto* controller = root->GetComponent<Controller>();
+        if (!controller) {
+            controller = root->AddComponent<Controller>();
+            if (refs) refs->firstPersonController.Reset(controller);
+        }
+        controller->mouseLook = look;
+        if (!controller->footstep) {
+            kx_Footstep* footstep = root->GetComponentInChildren<kx_Footstep>(true);
+            controller->footstep.Reset(footstep ? footstep : root->AddComponent<kx_Footstep>());
+        }
+    });
+}
+BENCHMARK(BM_ThirtyTwoShippedCharacters)->Arg(32)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -70,6 +70,7 @@ void GameObject::Attach(std::unique_ptr<Component> c, std::uint8_t hooks) {
     auto* b = dynamic_cast<Behaviour*>(raw);
     if (b) b->hooks_ = hooks;
     components_.push_back(std::move(c));
+    ++world_->componentVersion_;
     if (!activeInHierarchy_ || destroyPending_) return;  // wakes when the object is activated
     if (world_->Building()) {
         world_->pendingWake_.push_back(this);

@@ -864,6 +864,18 @@ inline bool operator!=(const Matrix4x4& a, const Matrix4x4& b) {
     return !(a == b);
 }
 
+// Finite in every component: what a vector or rotation from outside (a peer, a caller's maths) must
+// be before it moves anything.
+inline bool IsFinite(const Vec2& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+inline bool IsFinite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+inline bool IsFinite(const Quat& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
 // Text forms for logs and test output: vectors and rects with 2 decimals "(1.00, 2.00, 3.00)", quaternions
 // with 5, colours as "RGBA(1.000, 0.000, 0.000, 1.000)".
 std::ostream& operator<<(std::ostream& out, const Vec2& v);

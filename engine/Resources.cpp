@@ -2,8 +2,10 @@
 #include "engine/Resources.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/JsonAsset.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -69,6 +71,21 @@ std::optional<nlohmann::json> Resources::ReadJson(std::string_view name) {
         return std::nullopt;
     }
     return parsed;
+}
+
+std::shared_ptr<Asset> Resources::LoadContent(
+    std::string_view name, const std::function<std::shared_ptr<Asset>(const nlohmann::json&)>& decode,
+    bool& exists) {
+    std::optional<nlohmann::json> json = ReadJson(name);
+    exists = json.has_value();
+    if (!json) return nullptr;
+    std::shared_ptr<Asset> made = decode ? decode(*json) : std::make_shared<JsonAsset>(std::move(*json));
+    if (!made) {
+        Log::Warning(Str("Resource '", name, "' could not be read as the requested type."));
+        return nullptr;
+    }
+    Register(std::string(name), made);
+    return made;
 }
 
 void Resources::StepAsync() {

@@ -5,12 +5,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/Log.h"
 #include "engine/Math.h"
@@ -26,12 +27,8 @@ public:
     virtual ~Asset() = default;
 };
 
-// A content file as parsed JSON, for assets that read themselves from it.
-class JsonAsset final : public Asset {
-public:
-    explicit JsonAsset(nlohmann::json d) : data(std::move(d)) {}
-    nlohmann::json data;
-};
+// A content file as parsed JSON (engine/JsonAsset.h), for code that reads the document itself.
+class JsonAsset;
 
 // A load that completes over frames. Done is set by the world's frame loop.
 struct AsyncOperation {
@@ -71,23 +68,19 @@ public:
     std::shared_ptr<T> Load(std::string_view name) {
         std::shared_ptr<Asset> a = Find(name);
         if (!a) {
+            // The decoding runs in Resources.cpp, so this header needs only the JSON library's
+            // forward declarations: the decoder below only passes the document on by reference.
+            bool exists = false;
             if constexpr (HasFromJson<T>::value) {
-                if (auto json = ReadJson(name)) {
-                    std::shared_ptr<T> made = T::FromJson(*json);
-                    if (made) {
-                        Register(std::string(name), made);
-                        return made;
-                    }
-                    Log::Warning(Str("Resource '", name, "' could not be read as the requested type."));
-                    return nullptr;
-                }
+                std::shared_ptr<Asset> made = LoadContent(
+                    name,
+                    [](const nlohmann::json& json) -> std::shared_ptr<Asset> { return T::FromJson(json); },
+                    exists);
+                if (exists) return std::static_pointer_cast<T>(made);
             }
             if constexpr (std::is_same_v<T, JsonAsset>) {
-                if (auto json = ReadJson(name)) {
-                    auto made = std::make_shared<JsonAsset>(std::move(*json));
-                    Register(std::string(name), made);
-                    return made;
-                }
+                std::shared_ptr<Asset> made = LoadContent(name, nullptr, exists);
+                if (exists) return std::static_pointer_cast<T>(made);
             }
             Log::Warning(Str("Resource '", name, "' was not found."));
             return nullptr;
@@ -119,6 +112,12 @@ public:
 private:
     std::shared_ptr<Asset> Find(std::string_view name);
     std::optional<nlohmann::json> ReadJson(std::string_view name);
+    // Reads the content file `name` and registers what `decode` makes of it (a JsonAsset of the
+    // document when `decode` is empty). `exists` tells whether the file was there and parsed; null
+    // then means the decoder refused it (with a warning).
+    std::shared_ptr<Asset> LoadContent(
+        std::string_view name, const std::function<std::shared_ptr<Asset>(const nlohmann::json&)>& decode,
+        bool& exists);
 
     World& world_;
     std::filesystem::path contentDir_;

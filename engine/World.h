@@ -166,6 +166,9 @@ public:
     // mirror poses (physics) can skip their sync when nothing has moved since they last looked.
     std::uint64_t TransformVersion() const { return transformVersion_; }
     void NoteTransformChanged() { ++transformVersion_; }
+    // Bumped by every component added in this world, so a search by type that found nothing can be
+    // answered again without a scan until something new may match.
+    std::uint64_t ComponentVersion() const { return componentVersion_; }
 
     // Runs every live behaviour's OnApplicationQuit and records that the application should end.
     void Quit();
@@ -254,6 +257,7 @@ private:
     bool inFrame_ = false;
     bool quitRequested_ = false;
     std::uint64_t transformVersion_ = 0;
+    std::uint64_t componentVersion_ = 0;
 
     std::unordered_map<std::type_index, std::unique_ptr<detail::ServiceHolderBase>> services_;
     std::vector<std::type_index> serviceOrder_;

@@ -56,7 +56,7 @@ void ChatServer::OnPeerConnected(PeerId id) {
     }
     Peer& p = peers_[id];
     p.id = id;
-    p.windowStart = now_;
+    p.window.Start(now_);
     p.tokens = settings_.messageBurst;
     p.tokensAt = now_;
 }
@@ -83,21 +83,14 @@ void ChatServer::OnPeerDisconnected(PeerId id) {
 }
 
 bool ChatServer::Admit(Peer& peer, std::size_t bytes) {
-    if (now_ - peer.windowStart >= 1.0 || now_ < peer.windowStart) {
-        peer.windowStart = now_;
-        peer.windowRequests = 0;
-        peer.windowBytes = 0;
-        peer.warnedThisWindow = false;
-    }
-    if (peer.windowBytes + bytes > settings_.maxBytesPerSecond) {
-        if (!peer.warnedThisWindow) {
+    peer.window.Roll(now_);
+    if (!peer.window.TakeBytes(bytes, settings_.maxBytesPerSecond)) {
+        if (peer.window.FirstWarning()) {
             Log::Warning(Str("ChatServer: peer ", peer.id, " is over ", settings_.maxBytesPerSecond,
                              " bytes per second; its traffic is dropped for the rest of this second."));
-            peer.warnedThisWindow = true;
         }
         return false;
     }
-    peer.windowBytes += bytes;
     return true;
 }
 
@@ -115,29 +108,25 @@ void ChatServer::OnPacket(PeerId id, std::span<const std::uint8_t> packet) {
     auto messages = DecodePacket(packet, settings_.limits, why);
     if (!messages) {
         ++rejected_;
-        if (!peer->warnedThisWindow) {
+        if (peer->window.FirstWarning()) {
             Log::Warning(Str("ChatServer: packet from peer ", id, " rejected: ", why, "."));
-            peer->warnedThisWindow = true;
         }
         return;
     }
     for (const Message& m : *messages) {
         peer = Find(id);
         if (!peer || peer->closing) return;
-        if (peer->windowRequests >= settings_.maxRequestsPerSecond) {
-            if (!peer->warnedThisWindow) {
+        if (!peer->window.TakeMessage(settings_.maxRequestsPerSecond)) {
+            if (peer->window.FirstWarning()) {
                 Log::Warning(Str("ChatServer: peer ", id, " is over ", settings_.maxRequestsPerSecond,
                                  " requests per second; the excess is dropped."));
-                peer->warnedThisWindow = true;
             }
             continue;
         }
-        ++peer->windowRequests;
         if (!CheckChatMessage(m, true, why)) {
             ++rejected_;
-            if (!peer->warnedThisWindow) {
+            if (peer->window.FirstWarning()) {
                 Log::Warning(Str("ChatServer: message from peer ", id, " rejected: ", why, "."));
-                peer->warnedThisWindow = true;
             }
             continue;
         }
@@ -208,6 +197,15 @@ void ChatServer::HandleHello(Peer& peer, const Message& m) {
     if (!ValidUserId(userId)) {
         return Refuse(peer, ChatDisconnectCause::InvalidUserId,
                       Str("A user id must have 1 to ", settings_.maxUserIdBytes, " bytes and no ':'."));
+    }
+    if (settings_.userIdOfTicket) {
+        const std::string ticket = m.params.size() > 3 ? Text(m.params[3]) : std::string();
+        if (settings_.userIdOfTicket(ticket) != userId) {
+            Log::Warning(Str("ChatServer: peer ", peer.id, " claims user '", userId.substr(0, 64),
+                             "' without the room service's ticket for it; refused."));
+            return Refuse(peer, ChatDisconnectCause::NotAuthenticated,
+                          "The user id is not the one the room service accepted from this client.");
+        }
     }
     if (users_.count(userId)) {
         return Refuse(peer, ChatDisconnectCause::UserIdInUse,

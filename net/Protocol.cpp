@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 
 #include "engine/Log.h"
 
@@ -66,6 +67,10 @@ const char* ErrorText(ErrorCode c) {
             return "An expected property value differs.";
         case ErrorCode::AccessDenied:
             return "Not allowed to write these properties.";
+        case ErrorCode::LimitExceeded:
+            return "Over a limit of the server.";
+        case ErrorCode::InvalidNickname:
+            return "The nickname is empty or not valid text.";
         case ErrorCode::RoomNameTaken:
             return "A room with this name already exists.";
         case ErrorCode::RoomFull:
@@ -86,90 +91,11 @@ const char* ErrorText(ErrorCode c) {
 
 const char* ToString(Op op) {
     switch (op) {
-        case Op::Hello:
-            return "Hello";
-        case Op::JoinLobby:
-            return "JoinLobby";
-        case Op::LeaveLobby:
-            return "LeaveLobby";
-        case Op::CreateRoom:
-            return "CreateRoom";
-        case Op::JoinRoom:
-            return "JoinRoom";
-        case Op::JoinRandom:
-            return "JoinRandom";
-        case Op::JoinOrCreate:
-            return "JoinOrCreate";
-        case Op::LeaveRoom:
-            return "LeaveRoom";
-        case Op::SetProperties:
-            return "SetProperties";
-        case Op::Rpc:
-            return "Rpc";
-        case Op::RaiseEvent:
-            return "RaiseEvent";
-        case Op::Instantiate:
-            return "Instantiate";
-        case Op::Destroy:
-            return "Destroy";
-        case Op::Serialize:
-            return "Serialize";
-        case Op::RemoveRpcs:
-            return "RemoveRpcs";
-        case Op::Kick:
-            return "Kick";
-        case Op::SetMaster:
-            return "SetMaster";
-        case Op::Ping:
-            return "Ping";
-        case Op::SetRoomFlags:
-            return "SetRoomFlags";
-        case Op::Welcome:
-            return "Welcome";
-        case Op::Refused:
-            return "Refused";
-        case Op::LobbyJoined:
-            return "LobbyJoined";
-        case Op::LobbyLeft:
-            return "LobbyLeft";
-        case Op::RoomList:
-            return "RoomList";
-        case Op::JoinedRoom:
-            return "JoinedRoom";
-        case Op::OperationFailed:
-            return "OperationFailed";
-        case Op::PlayerJoined:
-            return "PlayerJoined";
-        case Op::PlayerLeft:
-            return "PlayerLeft";
-        case Op::PropertiesChanged:
-            return "PropertiesChanged";
-        case Op::MasterChanged:
-            return "MasterChanged";
-        case Op::RpcCall:
-            return "RpcCall";
-        case Op::Event:
-            return "Event";
-        case Op::Instantiated:
-            return "Instantiated";
-        case Op::Destroyed:
-            return "Destroyed";
-        case Op::Serialized:
-            return "Serialized";
-        case Op::Pong:
-            return "Pong";
-        case Op::Closing:
-            return "Closing";
-        case Op::RoomFlagsChanged:
-            return "RoomFlagsChanged";
-        case Op::LeftRoom:
-            return "LeftRoom";
-        case Op::FindFriends:
-            return "FindFriends";
-        case Op::FriendList:
-            return "FriendList";
-        case Op::AuthResponse:
-            return "AuthResponse";
+#define ZARN_ROOM_OP_NAME(name, ...) \
+    case Op::name:                   \
+        return #name;
+        ZARN_ROOM_OPS(ZARN_ROOM_OP_NAME)
+#undef ZARN_ROOM_OP_NAME
     }
     return "Unknown";
 }
@@ -188,56 +114,25 @@ constexpr std::uint32_t S = Bit(ValueType::String), T = Bit(ValueType::Table), I
 
 struct Schema {
     Op op;
-    std::array<std::uint32_t, 10> params;
-    int count;
-    bool fromClient;
+    std::array<std::uint32_t, 10> params{};
+    int count = 0;
+    bool fromClient = false;
     int optional = 0;  // trailing parameters that may be left out
 };
 
+constexpr Schema MakeSchema(Op op, int optional, std::initializer_list<std::uint32_t> params) {
+    Schema s{op};
+    for (std::uint32_t p : params) s.params[static_cast<std::size_t>(s.count++)] = p;
+    s.fromClient = static_cast<std::uint8_t>(op) < kFirstServerOp;
+    s.optional = optional;
+    return s;
+}
+
 // Immutable table of every op's parameter types.
 constexpr Schema kSchemas[] = {
-    {Op::Hello, {S, S, S, T}, 4, true, 1},
-    {Op::JoinLobby, {}, 0, true},
-    {Op::LeaveLobby, {}, 0, true},
-    {Op::CreateRoom, {S, T, S}, 3, true},
-    {Op::JoinRoom, {S, S}, 2, true},
-    {Op::JoinRandom, {T, I}, 2, true},
-    {Op::JoinOrCreate, {S, T, S}, 3, true},
-    {Op::LeaveRoom, {B}, 1, true},
-    {Op::SetProperties, {I, T, T | N}, 3, true},
-    {Op::Rpc, {I, S, Y, I, L}, 5, true},
-    {Op::RaiseEvent, {Y, kAny, Y, IA, Y}, 5, true},
-    {Op::Instantiate, {S, V3, Q, I, L, IA, B}, 7, true},
-    {Op::Destroy, {I}, 1, true},
-    {Op::Serialize, {I, L}, 2, true},
-    {Op::RemoveRpcs, {I}, 1, true},
-    {Op::Kick, {I}, 1, true},
-    {Op::SetMaster, {I}, 1, true},
-    {Op::Ping, {D}, 1, true},
-    {Op::SetRoomFlags, {T}, 1, true},
-    {Op::FindFriends, {SA}, 1, true},
-    {Op::Welcome, {D}, 1, false},
-    {Op::Refused, {Y, S}, 2, false},
-    {Op::LobbyJoined, {}, 0, false},
-    {Op::LobbyLeft, {}, 0, false},
-    {Op::RoomList, {B, L, IA}, 3, false},
-    {Op::JoinedRoom, {B, S, T, T, I, I, L}, 7, false},
-    {Op::OperationFailed, {Y, I, S}, 3, false},
-    {Op::PlayerJoined, {L}, 1, false},
-    {Op::PlayerLeft, {I, B}, 2, false},
-    {Op::PropertiesChanged, {I, T, I}, 3, false},
-    {Op::MasterChanged, {I}, 1, false},
-    {Op::RpcCall, {I, D, I, S, L}, 5, false},
-    {Op::Event, {I, Y, kAny}, 3, false},
-    {Op::Instantiated, {I, D, S, V3, Q, I, L, IA, B}, 9, false},
-    {Op::Destroyed, {I, I}, 2, false},
-    {Op::Serialized, {I, D, I, L}, 4, false},
-    {Op::Pong, {D, D}, 2, false},
-    {Op::Closing, {Y, S}, 2, false},
-    {Op::RoomFlagsChanged, {T}, 1, false},
-    {Op::LeftRoom, {}, 0, false},
-    {Op::FriendList, {L}, 1, false},
-    {Op::AuthResponse, {T}, 1, false},
+#define ZARN_ROOM_OP_SCHEMA(name, code, optional, ...) MakeSchema(Op::name, optional, {__VA_ARGS__}),
+    ZARN_ROOM_OPS(ZARN_ROOM_OP_SCHEMA)
+#undef ZARN_ROOM_OP_SCHEMA
 };
 
 }  // namespace
@@ -344,6 +239,38 @@ RoomInfo RoomInfo::FromTable(const Table& t) {
     r.customProperties = t.Get<Table>("l");
     r.removedFromList = t.Get<bool>("r");
     return r;
+}
+
+bool IsPrintableUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        std::uint32_t cp = 0;
+        std::size_t n = 0;
+        if (b < 0x80) {
+            cp = b, n = 1;
+        } else if ((b & 0xE0) == 0xC0) {
+            cp = b & 0x1F, n = 2;
+        } else if ((b & 0xF0) == 0xE0) {
+            cp = b & 0x0F, n = 3;
+        } else if ((b & 0xF8) == 0xF0) {
+            cp = b & 0x07, n = 4;
+        } else {
+            return false;
+        }
+        if (i + n > text.size()) return false;
+        for (std::size_t k = 1; k < n; ++k) {
+            const auto c = static_cast<unsigned char>(text[i + k]);
+            if ((c & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        // Overlong forms, surrogates and code points past Unicode are not UTF-8.
+        static constexpr std::uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < kMin[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) return false;
+        i += n;
+    }
+    return true;
 }
 
 }  // namespace net

@@ -103,7 +103,13 @@ std::string Upper(std::string_view text) {
 }
 
 std::string Quote(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    // Built by appending: GCC 12 at -O3 reads "'" + std::string(...) as an overlapping copy (-Wrestrict).
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '\'';
+    out += text;
+    out += '\'';
+    return out;
 }
 
 // Applies one option with its value; returns the problem, or an empty string.

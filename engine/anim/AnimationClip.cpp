@@ -3,10 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <utility>
 
+#include "engine/StrictJsonFields.h"
 #include "engine/World.h"
-#include "engine/anim/JsonFields.h"
 
 namespace engine {
 
@@ -71,7 +72,7 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& jso
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::Decode(const nlohmann::json& json, std::string& error) {
-    detail::JsonFields f(json, "Animation clip");
+    detail::StrictJsonFields f(json, "Animation clip");
     auto clip = std::make_shared<AnimationClip>();
     clip->name_ = f.String("name");
     clip->length_ = f.NonNegative("length", 0.0f);
@@ -83,7 +84,7 @@ std::shared_ptr<AnimationClip> AnimationClip::Decode(const nlohmann::json& json,
     }
     if (const nlohmann::json* events = f.Array("events")) {
         for (const nlohmann::json& e : *events) {
-            detail::JsonFields ef(e, "event");
+            detail::StrictJsonFields ef(e, "event");
             AnimationEvent ev;
             ev.time = ef.NonNegative("time", 0.0f);
             ev.functionName = ef.String("function");

@@ -2,9 +2,10 @@
 #include "engine/anim/AnimatorController.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
+#include "engine/StrictJsonFields.h"
 #include "engine/World.h"
-#include "engine/anim/JsonFields.h"
 
 namespace engine {
 
@@ -229,13 +230,13 @@ bool AnimatorController::AddStateBehaviour(int layer, std::string_view state, st
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann::json& json) {
-    detail::JsonFields f(json, "Animator controller");
+    detail::StrictJsonFields f(json, "Animator controller");
     auto c = std::make_shared<AnimatorController>();
     c->name_ = f.String("name");
 
     if (const nlohmann::json* params = f.Array("parameters")) {
         for (const nlohmann::json& pj : *params) {
-            detail::JsonFields pf(pj, "parameter");
+            detail::StrictJsonFields pf(pj, "parameter");
             AnimatorControllerParameter p;
             p.name = pf.String("name");
             const std::string type = pf.String("type", "Float");
@@ -274,7 +275,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
     if (f.ok() && (!layers || layers->empty())) f.Fail("has no layers");
     if (layers && f.ok()) {
         for (const nlohmann::json& lj : *layers) {
-            detail::JsonFields lf(lj, "layer");
+            detail::StrictJsonFields lf(lj, "layer");
             AnimatorControllerLayer layer;
             layer.name = lf.String("name");
             layer.defaultWeight = lf.Float("weight", 1.0f);
@@ -288,7 +289,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
             if (lf.ok() && (!states || states->empty())) lf.Fail(Str("'", layer.name, "' has no states"));
             if (states && lf.ok()) {
                 for (const nlohmann::json& sj : *states) {
-                    detail::JsonFields sf(sj, "state");
+                    detail::StrictJsonFields sf(sj, "state");
                     AnimatorState s;
                     s.name = sf.String("name");
                     if (sf.ok() && (s.name.empty() || s.name == kAnyState ||
@@ -348,7 +349,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
             }
             if (const nlohmann::json* transitions = lf.ok() ? lf.Array("transitions") : nullptr) {
                 for (const nlohmann::json& tj : *transitions) {
-                    detail::JsonFields tf(tj, "transition");
+                    detail::StrictJsonFields tf(tj, "transition");
                     const std::string from = tf.String("from");
                     const std::string to = tf.String("to");
                     const bool any = from == kAnyState;
@@ -365,7 +366,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
                     t.exitTime = tf.NonNegative("exitTime", 1.0f);
                     if (const nlohmann::json* conds = tf.Array("conditions")) {
                         for (const nlohmann::json& cj : *conds) {
-                            detail::JsonFields cf(cj, "condition");
+                            detail::StrictJsonFields cf(cj, "condition");
                             AnimatorCondition cond;
                             cond.parameter = cf.String("parameter");
                             cond.parameterHash = AnimatorHash(cond.parameter);

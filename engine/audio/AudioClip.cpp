@@ -2,9 +2,10 @@
 #include "engine/audio/AudioClip.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
+#include "engine/StrictJsonFields.h"
 #include "engine/World.h"
-#include "engine/anim/JsonFields.h"
 
 namespace engine {
 
@@ -24,7 +25,7 @@ int AudioClip::samples() const {
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromJson(const nlohmann::json& json) {
-    detail::JsonFields f(json, "Audio clip");
+    detail::StrictJsonFields f(json, "Audio clip");
     auto clip = std::make_shared<AudioClip>();
     clip->name_ = f.String("name");
     if (f.ok() && !f.Has("length")) f.Fail("has no length");

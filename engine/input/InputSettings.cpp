@@ -2,6 +2,7 @@
 #include "engine/input/InputSettings.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
 

@@ -11,12 +11,6 @@
 
 namespace engine {
 
-namespace {
-bool Finite(const Vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-}  // namespace
-
 NavMeshAgent::NavMeshAgent() : state_(std::make_unique<detail::AgentState>()) {}
 
 NavMeshAgent::~NavMeshAgent() = default;
@@ -41,7 +35,7 @@ bool NavMeshAgent::SetDestination(const Vec3& target) {
                 Name(), "')."));
         return false;
     }
-    if (!Finite(target) || !state_->owner->RequestTarget(this, target)) {
+    if (!IsFinite(target) || !state_->owner->RequestTarget(this, target)) {
         Log::Warning(
             Str("SetDestination: no navigation mesh point near ", target, " for agent '", Name(), "'."));
         return false;
@@ -57,7 +51,7 @@ void NavMeshAgent::ResetPath() {
 
 bool NavMeshAgent::Warp(const Vec3& position) {
     detail::NavImpl* impl = state_->owner;
-    if (!impl || !impl->crowd || !Finite(position)) return false;
+    if (!impl || !impl->crowd || !IsFinite(position)) return false;
     state_->hasTarget = false;
     state_->hasDestination = false;
     return impl->Place(this, position - Vec3(0, baseOffset_, 0), false);

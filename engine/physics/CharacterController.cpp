@@ -20,6 +20,12 @@ namespace {
 
 constexpr float kGap = detail::kMoverGap;
 constexpr int kSlideIterations = 4;  // planes a single pass may slide along
+// The probe that reads the surface behind an edge the capsule lands on: this far past the contact
+// and starting this far above it, so it meets the face the edge bounds and not the face below.
+constexpr float kEdgeProbeInset = 0.01f;
+constexpr float kEdgeProbeRise = 0.05f;  // Bullet's rays miss a box face they start within ~1 cm of
+// Contacts up to this much above the step offset still count as within it (the flat pass's rule too).
+constexpr float kStepTolerance = 0.01f;
 
 float HalfSegmentOf(const CharacterController& m) {
     return std::max(m.height() * 0.5f - m.radius(), 0.0f);
@@ -36,12 +42,14 @@ public:
     bool sideHit = false;  // the horizontal pass touched something
 
     // Runs the passes from `start`; returns the end position. `climbedSteep` tells whether the
-    // step offset carried the capsule onto ground steeper than the slope limit.
+    // step offset carried the capsule onto ground steeper than the slope limit, or onto something
+    // higher than the step offset (the round bottom can come down on such an edge from above).
     btVector3 Run(const btVector3& start, const Vec3& displacement, float stepUp, bool& climbedSteep) {
         hits.clear();
         flags = CollisionFlags::None;
         sideHit = false;
         climbedSteep = false;
+        landedTooHigh_ = false;
         btVector3 pos = start;
         const float vertical = displacement.y;
         const btVector3 horizontal(displacement.x, 0, displacement.z);
@@ -58,8 +66,9 @@ public:
         if (!horizontal.fuzzyZero()) SlideSide(pos, horizontal);
         const float downWanted = gainedStep + std::max(-vertical, 0.0f);
         bool landedSteep = false;
-        if (downWanted > 0) landedSteep = SlideDown(pos, downWanted);
-        climbedSteep = stepUp > 0 && landedSteep && pos.y() > start.y() + 1e-4f && GroundSteep(pos);
+        if (downWanted > 0) landedSteep = SlideDown(pos, downWanted, stepUp > 0);
+        climbedSteep =
+            landedTooHigh_ || (stepUp > 0 && landedSteep && pos.y() > start.y() + 1e-4f && GroundSteep(pos));
         return pos;
     }
 
@@ -90,6 +99,9 @@ private:
     }
 
     bool Walkable(const Vec3& n) const { return n.y >= cosLimit_ - 1e-4f; }
+    bool WithinStep(const detail::SweepHit& hit) const {
+        return hit.point.y <= footY_ + m_.stepOffset() + kStepTolerance;
+    }
 
     void SlideSide(btVector3& pos, const btVector3& horizontal) {
         const btVector3 wish = horizontal.normalized();
@@ -102,7 +114,7 @@ private:
             sideHit = true;
             btVector3 n = ToBt(hit.normal);
             // Steep faces, and anything touched above the step height, act as vertical walls.
-            const bool walkable = Walkable(hit.normal) && hit.point.y <= footY_ + m_.stepOffset() + 0.01f;
+            const bool walkable = Walkable(hit.normal) && WithinStep(hit);
             if (!walkable) {
                 n.setY(0);
                 n = n.fuzzyZero() ? -wish : n.normalized();
@@ -115,8 +127,9 @@ private:
         }
     }
 
-    // Returns whether the pass ended on ground steeper than the slope limit.
-    bool SlideDown(btVector3& pos, float amount) {
+    // Returns whether the pass ended on ground steeper than the slope limit. `edgesHold`: landing
+    // on the edge of walkable ground holds (the raised try over a step, see WalkableEdge).
+    bool SlideDown(btVector3& pos, float amount, bool edgesHold) {
         btVector3 remaining(0, -amount, 0);
         bool steep = false;
         for (int i = 0; i < kSlideIterations && remaining.length2() > 1e-12f; ++i) {
@@ -124,12 +137,16 @@ private:
             const btScalar len = remaining.length();
             const float moved = SweepMove(pos, remaining, hit);
             if (!hit.hit) break;
+            if (edgesHold && !WithinStep(hit)) {
+                landedTooHigh_ = true;
+                break;
+            }
             if (hit.normal.y > 1e-3f) {
                 flags |= CollisionFlags::Below;
             } else {
                 flags |= CollisionFlags::Sides;
             }
-            if (Walkable(hit.normal)) {
+            if (Walkable(hit.normal) || (edgesHold && WalkableEdge(hit))) {
                 steep = false;
                 break;
             }
@@ -142,6 +159,25 @@ private:
             remaining = left;
         }
         return steep;
+    }
+
+    // The round bottom of a capsule coming down on a step's edge touches the edge's corner, and the
+    // contact's normal leans toward the capsule as steeply as the capsule overhangs the step: at
+    // walking speed the raised try overhangs by a few centimetres only, so the edge reads as a steep
+    // face, the capsule slid back off it and never climbed. What counts is the face behind the edge,
+    // read by a short ray just past the contact: walkable there means the capsule may rest on the
+    // edge, and the next moves carry it onto the step.
+    bool WalkableEdge(const detail::SweepHit& hit) {
+        Vec3 inward(-hit.normal.x, 0, -hit.normal.z);
+        const float len = inward.Magnitude();
+        if (len < 1e-4f) return false;
+        inward = inward / len;
+        const Vec3 from = hit.point + inward * kEdgeProbeInset + Vec3(0, kEdgeProbeRise, 0);
+        Vec3 normal;
+        float distance = 0;
+        if (!impl_.MoverGroundRay(&m_, ToBt(from), 2 * kEdgeProbeRise, normal, &distance)) return false;
+        // The face must lie at the contact's height: a slope past the contact is met lower down.
+        return Walkable(normal) && distance <= kEdgeProbeRise + 0.005f;
     }
 
     // Confirms a steep landing with a ray straight down the capsule's axis: the edge of a step
@@ -159,11 +195,8 @@ private:
     detail::PhysicsImpl& impl_;
     float cosLimit_;
     float footY_ = 0;
+    bool landedTooHigh_ = false;
 };
-
-bool FiniteVec(const Vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 }  // namespace
 
@@ -174,7 +207,7 @@ float CharacterController::HalfSegment() const {
 CollisionFlags CharacterController::Move(const Vec3& displacement) {
     detail::PhysicsImpl* impl = state_->owner;
     if (!impl) return CollisionFlags::None;
-    if (!FiniteVec(displacement)) {
+    if (!IsFinite(displacement)) {
         Log::Warning(Str("CharacterController.Move on '", Name(), "': the displacement must be finite."));
         return CollisionFlags::None;
     }
@@ -269,7 +302,7 @@ void CharacterController::SetRadius(float r) {
 }
 
 void CharacterController::SetCenter(const Vec3& c) {
-    if (!FiniteVec(c)) return;
+    if (!IsFinite(c)) return;
     center_ = c;
     ShapeChanged();
 }

@@ -19,8 +19,10 @@ namespace engine {
 // When something stands in the way of pass 2, the move is tried again with the capsule first
 // raised by the step offset and lowered by it again in pass 3, and the try that gets further
 // along the wanted direction is kept; a raised try that ends on ground steeper than the slope
-// limit is dropped. So steps up to the step offset are climbed, higher ones and steep slopes are
-// not, and a crouched capsule still passes under what the raise would hit. The capsule keeps
+// limit is dropped, while one that comes down on the edge of walkable ground (a step's corner,
+// whose contact leans however far the capsule overhangs it) rests there. So steps up to the step
+// offset are climbed at any speed, higher ones and steep slopes are not, and a crouched capsule
+// still passes under what the raise would hit. The capsule keeps
 // `skinWidth` between itself and what it touches; contacts within that gap count as touching.
 // Geometry that moved into the capsule (or that the capsule was put into) pushes it out before the
 // move, so a move never ends inside geometry.

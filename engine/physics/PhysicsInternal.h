@@ -234,7 +234,8 @@ public:
 
     // Character movers.
     SweepHit MoverSweep(CharacterController* m, const btVector3& from, const btVector3& to);
-    bool MoverGroundRay(CharacterController* m, const btVector3& from, float length, Vec3& normal);
+    bool MoverGroundRay(CharacterController* m, const btVector3& from, float length, Vec3& normal,
+                        float* distance = nullptr);
     btVector3 Depenetrate(CharacterController* m, const btVector3& pos);
     void PlaceMover(CharacterController* m, const btVector3& center);
     void RefreshMoverTriggers(CharacterController* m, std::vector<PendingEvent>& exits,

@@ -17,10 +17,6 @@ namespace detail {
 
 namespace {
 
-bool FiniteVec(const Vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 int ChildIndexOf(const btCollisionWorld::LocalShapeInfo* info) {
     return info ? info->m_triangleIndex : -1;
 }
@@ -185,8 +181,19 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
         sweptLo.setMin(end);
         sweptHi.setMax(end);
         if (!TestAabbAgainstAabb2(sweptLo - castHalf, sweptHi + castHalf, lo, hi)) return false;
-        return collect || m_closestHitFraction >= 1 ||
-               EntryFraction(from, dir * length, lo - castHalf, hi + castHalf) <= m_closestHitFraction;
+        if (!collect && m_closestHitFraction < 1 &&
+            EntryFraction(from, dir * length, lo - castHalf, hi + castHalf) > m_closestHitFraction) {
+            return false;
+        }
+        // A collider the sphere starts in would be dropped from the results anyway; dropping it here
+        // keeps Bullet out of its penetration solver (EPA), the dearest path of a cast, which every
+        // probe from inside the caster's own capsule would otherwise take. Compounds of several
+        // colliders are left to the per-child check, since the child is not known yet.
+        if (skipStart) {
+            Collider* c = filter.Resolve(o, -1);
+            if (c && OverlapsAtStart(c)) return false;
+        }
+        return true;
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
@@ -215,7 +222,7 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
         return m_closestHitFraction;
     }
 
-    bool OverlapsAtStart(Collider* c) {
+    bool OverlapsAtStart(Collider* c) const {
         for (auto& [seen, overlaps] : startChecks) {
             if (seen == c) return overlaps;
         }
@@ -234,7 +241,7 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
     HitSet* collect;
     bool blockingOnly = false;
     btVector3 castHalf{0, 0, 0};  // half size of the swept shape's box
-    std::vector<std::pair<Collider*, bool>> startChecks;
+    mutable std::vector<std::pair<Collider*, bool>> startChecks;
     Collider* best = nullptr;
     btVector3 normal{0, 1, 0};
     btVector3 point{0, 0, 0};
@@ -368,7 +375,7 @@ float PhysicsImpl::ClipDistance(const btVector3& origin, float maxDistance) cons
 bool PhysicsImpl::Ray(const Vec3& origin, const Vec3& direction, float maxDistance, const QueryFilter& f,
                       RaycastHit* hit, std::vector<RaycastHit>* all) {
     if (all) all->clear();
-    if (!FiniteVec(origin) || !FiniteVec(direction) || direction.SqrMagnitude() < 1e-12f ||
+    if (!IsFinite(origin) || !IsFinite(direction) || direction.SqrMagnitude() < 1e-12f ||
         !(maxDistance > 0)) {
         return false;
     }
@@ -411,7 +418,7 @@ bool PhysicsImpl::SphereSweep(const Vec3& origin, float radius, const Vec3& dire
         Log::Warning(Str("SphereCast: the radius must be above 0, not ", radius, "."));
         return false;
     }
-    if (!FiniteVec(origin) || !FiniteVec(direction) || direction.SqrMagnitude() < 1e-12f ||
+    if (!IsFinite(origin) || !IsFinite(direction) || direction.SqrMagnitude() < 1e-12f ||
         !(maxDistance > 0)) {
         return false;
     }
@@ -478,13 +485,15 @@ SweepHit PhysicsImpl::MoverSweep(CharacterController* m, const btVector3& from, 
     return out;
 }
 
-bool PhysicsImpl::MoverGroundRay(CharacterController* m, const btVector3& from, float length, Vec3& normal) {
+bool PhysicsImpl::MoverGroundRay(CharacterController* m, const btVector3& from, float length, Vec3& normal,
+                                 float* distance) {
     const QueryFilter f = MoverFilter(m);
     const btVector3 to = from - btVector3(0, length, 0);
     RayCallback cb(f, *this, from, to, nullptr);
     dynamics->rayTest(from, to, cb);
     if (!cb.best) return false;
     normal = FromBt(FacingCaster(cb.normal, cb.dir));
+    if (distance) *distance = cb.m_closestHitFraction * length;
     return true;
 }
 
@@ -580,7 +589,7 @@ std::vector<RaycastHit> PhysicsWorld::SphereCastAll(const Vec3& origin, float ra
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::uint32_t layerMask,
                                                    QueryTriggerInteraction triggers) {
-    if (!(radius > 0) || !std::isfinite(radius) || !detail::FiniteVec(center)) {
+    if (!(radius > 0) || !std::isfinite(radius) || !IsFinite(center)) {
         if (!(radius > 0) || !std::isfinite(radius))
             Log::Warning(Str("OverlapSphere: the radius must be above 0, not ", radius, "."));
         return {};
@@ -593,8 +602,8 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float rad
 std::vector<Collider*> PhysicsWorld::OverlapBox(const Vec3& center, const Vec3& halfExtents,
                                                 const Quat& orientation, std::uint32_t layerMask,
                                                 QueryTriggerInteraction triggers) {
-    if (!(halfExtents.x > 0 && halfExtents.y > 0 && halfExtents.z > 0) || !detail::FiniteVec(halfExtents) ||
-        !detail::FiniteVec(center)) {
+    if (!(halfExtents.x > 0 && halfExtents.y > 0 && halfExtents.z > 0) || !IsFinite(halfExtents) ||
+        !IsFinite(center)) {
         Log::Warning(Str("OverlapBox: half extents must be above 0, not ", halfExtents, "."));
         return {};
     }

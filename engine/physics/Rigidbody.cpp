@@ -14,12 +14,6 @@ namespace engine {
 using detail::FromBt;
 using detail::ToBt;
 
-namespace {
-bool Finite(const Vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-}  // namespace
-
 Rigidbody::Rigidbody() : state_(std::make_unique<detail::BodyState>()) {}
 
 Rigidbody::~Rigidbody() = default;
@@ -81,7 +75,7 @@ Vec3 Rigidbody::velocity() const {
 }
 
 void Rigidbody::SetVelocity(const Vec3& v) {
-    if (!Finite(v)) return;
+    if (!IsFinite(v)) return;
     velocity_ = v;
     if (!InPhysics() || isKinematic_) return;
     state_->body->setLinearVelocity(ToBt(v) * state_->body->getLinearFactor());
@@ -93,7 +87,7 @@ Vec3 Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(const Vec3& w) {
-    if (!Finite(w)) return;
+    if (!IsFinite(w)) return;
     angularVelocity_ = w;
     if (!InPhysics() || isKinematic_) return;
     state_->body->setAngularVelocity(ToBt(w) * state_->body->getAngularFactor());
@@ -109,7 +103,7 @@ Quat Rigidbody::rotation() const {
 }
 
 void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
-    if (!InPhysics() || isKinematic_ || !Finite(force)) return;
+    if (!InPhysics() || isKinematic_ || !IsFinite(force)) return;
     btRigidBody& b = *state_->body;
     const btVector3 f = ToBt(force);
     switch (mode) {
@@ -134,7 +128,7 @@ void Rigidbody::AddRelativeForce(const Vec3& force, ForceMode mode) {
 }
 
 void Rigidbody::AddForceAtPosition(const Vec3& force, const Vec3& worldPoint, ForceMode mode) {
-    if (!InPhysics() || isKinematic_ || !Finite(force) || !Finite(worldPoint)) return;
+    if (!InPhysics() || isKinematic_ || !IsFinite(force) || !IsFinite(worldPoint)) return;
     btRigidBody& b = *state_->body;
     const btVector3 rel = ToBt(worldPoint) - b.getCenterOfMassPosition();
     const btVector3 f = ToBt(force);
@@ -156,7 +150,7 @@ void Rigidbody::AddForceAtPosition(const Vec3& force, const Vec3& worldPoint, Fo
 }
 
 void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
-    if (!InPhysics() || isKinematic_ || !Finite(torque)) return;
+    if (!InPhysics() || isKinematic_ || !IsFinite(torque)) return;
     btRigidBody& b = *state_->body;
     const btVector3 t = ToBt(torque);
     btVector3 inertiaScaled = t;
@@ -184,7 +178,7 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
 
 void Rigidbody::AddExplosionForce(float force, const Vec3& center, float radius, float upwardsModifier,
                                   ForceMode mode) {
-    if (!InPhysics() || isKinematic_ || !std::isfinite(force) || !Finite(center)) return;
+    if (!InPhysics() || isKinematic_ || !std::isfinite(force) || !IsFinite(center)) return;
     const Vec3 pos = position();
     const float dist = Vec3::Distance(pos, center);
     float scale = 1.0f;
@@ -198,7 +192,7 @@ void Rigidbody::AddExplosionForce(float force, const Vec3& center, float radius,
 }
 
 void Rigidbody::MovePosition(const Vec3& p) {
-    if (!Finite(p)) return;
+    if (!IsFinite(p)) return;
     if (!InPhysics()) {
         transform()->SetPosition(p);
         return;

@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 class World;
@@ -56,7 +56,7 @@ public:
 
     // {"key": value, ...} in insertion order; integers stay integers, a non-finite double is null.
     nlohmann::ordered_json ToJsonObject() const;
-    std::string ToJson() const { return ToJsonObject().dump(); }
+    std::string ToJson() const;
 
 private:
     AnalyticsParameters& Put(std::string key, AnalyticsValue value);

@@ -1,15 +1,17 @@
 // Post-processing stand-in: profile decoding, the stack's render pass and screen effects.
 #include "engine/platform/PostProcessing.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/GameObject.h"
+#include "engine/StrictJsonFields.h"
 #include "engine/World.h"
-#include "engine/anim/JsonFields.h"
 #include "engine/render/RenderSettings.h"
 
 namespace engine::platform {
 
 std::shared_ptr<PostProcessProfile> PostProcessProfile::FromJson(const nlohmann::json& json) {
-    detail::JsonFields f(json, "Post-processing profile");
+    detail::StrictJsonFields f(json, "Post-processing profile");
     auto p = std::make_shared<PostProcessProfile>();
     p->bloom = f.Bool("bloom", p->bloom);
     p->ambientOcclusion = f.Bool("ambientOcclusion", p->ambientOcclusion);

@@ -2,9 +2,10 @@
 #include "engine/render/Material.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
+#include "engine/StrictJsonFields.h"
 #include "engine/World.h"
-#include "engine/anim/JsonFields.h"
 
 namespace engine {
 
@@ -97,7 +98,7 @@ bool Material::IsKeywordEnabled(std::string_view keyword) const {
 }
 
 std::shared_ptr<Material> Material::FromJson(const nlohmann::json& json) {
-    detail::JsonFields f(json, "Material");
+    detail::StrictJsonFields f(json, "Material");
     const std::string name = f.String("name");
     const std::string shaderName = f.String("shader", "Standard");
     if (!f.ok()) {
@@ -125,25 +126,25 @@ std::shared_ptr<Material> Material::FromJson(const nlohmann::json& json) {
         if (const nlohmann::json* obj = f.Object(key)) {
             for (auto it = obj->begin(); it != obj->end() && f.ok(); ++it) {
                 nlohmann::json one = nlohmann::json{{"v", it.value()}};
-                detail::JsonFields vf(one, Str("property '", it.key(), "'"));
+                detail::StrictJsonFields vf(one, Str("property '", it.key(), "'"));
                 apply(it.key(), vf);
                 f.Absorb(vf);
             }
         }
     };
-    each("floats", [&](const std::string& k, detail::JsonFields& vf) {
+    each("floats", [&](const std::string& k, detail::StrictJsonFields& vf) {
         const float v = vf.Float("v", 0.0f);
         if (vf.ok()) m->SetFloat(k, v);
     });
-    each("colors", [&](const std::string& k, detail::JsonFields& vf) {
+    each("colors", [&](const std::string& k, detail::StrictJsonFields& vf) {
         const Color c = vf.Color("v", Color());
         if (vf.ok()) m->SetColor(k, c);
     });
-    each("vectors", [&](const std::string& k, detail::JsonFields& vf) {
+    each("vectors", [&](const std::string& k, detail::StrictJsonFields& vf) {
         const Vec4 v = vf.Vector4("v", Vec4::Zero());
         if (vf.ok()) m->SetVector(k, v);
     });
-    each("textures", [&](const std::string& k, detail::JsonFields& vf) {
+    each("textures", [&](const std::string& k, detail::StrictJsonFields& vf) {
         const std::string tex = vf.String("v");
         if (vf.ok()) m->SetTexture(k, texture(tex));
     });

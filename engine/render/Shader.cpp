@@ -1,8 +1,10 @@
 // Shaders: property look-up, content decoding and the per-world library with its built-in shaders.
 #include "engine/render/Shader.h"
 
+#include <nlohmann/json.hpp>
+
+#include "engine/StrictJsonFields.h"
 #include "engine/World.h"
-#include "engine/anim/JsonFields.h"
 
 namespace engine {
 
@@ -40,7 +42,7 @@ const ShaderProperty* Shader::FindProperty(std::string_view name) const {
 }
 
 std::shared_ptr<Shader> Shader::FromJson(const nlohmann::json& json) {
-    detail::JsonFields f(json, "Shader");
+    detail::StrictJsonFields f(json, "Shader");
     const std::string name = f.String("name");
     const bool supported = f.Bool("supported", true);
     std::vector<ShaderProperty> props;
@@ -55,7 +57,7 @@ std::shared_ptr<Shader> Shader::FromJson(const nlohmann::json& json) {
                 wrapped = nlohmann::json{{"type", *entry}};
                 entry = &wrapped;
             }
-            detail::JsonFields pf(*entry, Str("property '", p.name, "'"));
+            detail::StrictJsonFields pf(*entry, Str("property '", p.name, "'"));
             type = pf.String("type");
             bool known = false;
             for (const TypeName& t : kTypeNames) {

@@ -2,11 +2,12 @@
 #include "engine/render/Terrain.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/GameObject.h"
+#include "engine/StrictJsonFields.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
-#include "engine/anim/JsonFields.h"
 
 namespace engine {
 
@@ -82,7 +83,7 @@ std::vector<float> TerrainData::GetAlphamaps(int x, int y, int width, int height
 }
 
 std::shared_ptr<TerrainData> TerrainData::FromJson(const nlohmann::json& json) {
-    detail::JsonFields f(json, "Terrain data");
+    detail::StrictJsonFields f(json, "Terrain data");
     auto d = std::make_shared<TerrainData>();
     const Vec3 size = f.Vector3("size", d->size_);
     const int w = f.Int("alphamapWidth", 16);
@@ -94,7 +95,7 @@ std::shared_ptr<TerrainData> TerrainData::FromJson(const nlohmann::json& json) {
     std::vector<std::string> textures;
     if (const nlohmann::json* lj = f.Array("layers")) {
         for (const nlohmann::json& l : *lj) {
-            detail::JsonFields lf(l, "layer");
+            detail::StrictJsonFields lf(l, "layer");
             TerrainLayer layer;
             layer.name = lf.String("name");
             textures.push_back(lf.String("texture"));

@@ -1,8 +1,10 @@
 // Textures and sprites: size checks and content decoding.
 #include "engine/render/Texture.h"
 
+#include <nlohmann/json.hpp>
+
+#include "engine/StrictJsonFields.h"
 #include "engine/World.h"
-#include "engine/anim/JsonFields.h"
 
 namespace engine {
 
@@ -28,7 +30,7 @@ void Texture::SetSize(int width, int height) {
 }
 
 std::shared_ptr<Texture2D> Texture2D::FromJson(const nlohmann::json& json) {
-    detail::JsonFields f(json, "Texture");
+    detail::StrictJsonFields f(json, "Texture");
     const std::string name = f.String("name");
     const int w = f.Int("width", 0);
     const int h = f.Int("height", 0);
@@ -86,7 +88,7 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, const
 }
 
 std::shared_ptr<Sprite> Sprite::FromJson(const nlohmann::json& json) {
-    detail::JsonFields f(json, "Sprite");
+    detail::StrictJsonFields f(json, "Sprite");
     const std::string name = f.String("name");
     const std::string textureName = f.String("texture");
     const Vec4 r = f.Vector4("rect", Vec4(-1, -1, -1, -1));

@@ -24,7 +24,7 @@ Vec2 TouchJoystick::Direction() const {
 
 void TouchJoystick::SetInput(const Vec2& raw) {
     Vec2 v = raw;
-    if (!std::isfinite(v.x) || !std::isfinite(v.y)) v = Vec2::Zero();
+    if (!IsFinite(v)) v = Vec2::Zero();
     if (axes_ == JoystickAxes::HorizontalOnly) v.y = 0;
     if (axes_ == JoystickAxes::VerticalOnly) v.x = 0;
     input_ = Vec2::ClampMagnitude(v, 1.0f);

@@ -1,6 +1,8 @@
 // UI driver: path look-up, player-like clicks and typing through the pointer rules, and canvas snapshots.
 #include "engine/ui/UiDriver.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"

@@ -3,9 +3,10 @@
 
 #include <memory>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/Resources.h"
 #include "game/core/GameEnums.h"
-#include "game/core/JsonFields.h"
 
 namespace Zarn::Runtime::AI {
 enum class AIAgentBehave { Agressive = 0, Pasive = 1, Protective = 2 };
@@ -40,20 +41,7 @@ public:
     float coverColdDown = 15.0f;          // minimum seconds between two cover takings
     float randomCoverProbability = 0.1f;  // chance in [0, 1] that a wander destination is a cover point
 
-    static std::shared_ptr<kx_AIBehaviorSettings> FromJson(const nlohmann::json& content) {
-        auto s = std::make_shared<kx_AIBehaviorSettings>();
-        Zarn::Internal::JsonFields f(content, "kx_AIBehaviorSettings");
-        f.Read("agentBehave", s->agentBehave);
-        f.Read("weaponAccuracy", s->weaponAccuracy);
-        f.Read("GetRandomTargetOnStart", s->GetRandomTargetOnStart);
-        f.Read("forceFollowAtHalfHealth", s->forceFollowAtHalfHealth);
-        f.Read("checkEnemysWhenHaveATarget", s->checkEnemysWhenHaveATarget);
-        f.Read("targetOutRangeBehave", s->targetOutRangeBehave);
-        f.Read("maxCoverTime", s->maxCoverTime);
-        f.Read("coverColdDown", s->coverColdDown);
-        f.Read("randomCoverProbability", s->randomCoverProbability);
-        return s;
-    }
+    static std::shared_ptr<kx_AIBehaviorSettings> FromJson(const nlohmann::json& content);
 };
 
 }  // namespace Zarn::Runtime::AI

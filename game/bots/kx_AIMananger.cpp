@@ -186,23 +186,6 @@ ZarnBotProperties* kx_AIMananger::GetBotStatistics(std::string_view name) {
     return nullptr;
 }
 
-ZarnBotProperties kx_AIMananger::GetBotWithMoreScore() const {
-    if (BotsStatistics.empty()) {
-        ZarnBotProperties none;
-        none.Name = "None";
-        return none;
-    }
-    std::size_t best = 0;
-    int bestScore = 0;
-    for (std::size_t i = 0; i < BotsStatistics.size(); ++i) {
-        if (BotsStatistics[i].Score > bestScore) {
-            bestScore = BotsStatistics[i].Score;
-            best = i;
-        }
-    }
-    return BotsStatistics[best];
-}
-
 std::vector<std::shared_ptr<ZarnPlayer>> kx_AIMananger::GetAllBotsInTeam(Team team) const {
     std::vector<std::shared_ptr<ZarnPlayer>> out;
     const kx_GameManager* manager = kx_GameManager::Instance();
@@ -347,6 +330,7 @@ void kx_AIMananger::UpdateBotView(kx_AIShooter* bot, int viewId) {
 
 void kx_AIMananger::RemoveBotRecord(const std::string& name) {
     std::erase_if(BotsStatistics, [&](const ZarnBotProperties& r) { return r.Name == name; });
+    RaiseBotStatisticsChanged();
     if (kx_GameManager* manager = kx_GameManager::Instance()) {
         std::erase_if(manager->OthersActorsInScene,
                       [&](const std::shared_ptr<ZarnPlayer>& p) { return p && p->Name == name; });
@@ -855,6 +839,7 @@ void kx_AIMananger::ApplyBotStat(const std::string& name, BotStatOperation opera
         default:
             break;
     }
+    RaiseBotStatisticsChanged();
 }
 
 void kx_AIMananger::ApplySeatMessage(const net::Value& data, std::int32_t seat, BotStatOperation operation) {
@@ -896,6 +881,7 @@ void kx_AIMananger::ApplySeatMessage(const net::Value& data, std::int32_t seat, 
     record.Name = *text;
     record.ViewID = viewId;
     BotsStatistics.push_back(record);
+    RaiseBotStatisticsChanged();
 }
 
 void kx_AIMananger::SyncAllBotsStats(net::Value data, std::int32_t kind, const net::MessageInfo& info) {
@@ -934,6 +920,7 @@ void kx_AIMananger::SyncAllBotsStats(net::Value data, std::int32_t kind, const n
             }
         }
         OnMaterStatsReceived().Raise(BotsStatistics);
+        RaiseBotStatisticsChanged();
         hasMasterInfo_ = true;
         return;
     }

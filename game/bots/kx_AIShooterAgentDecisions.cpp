@@ -45,16 +45,16 @@ void kx_AIShooterAgent::UpdateEngagement() {
         OnTargetOutOfRange();
     } else if (cachedTargetDistance_ > soldier.closeRange && cachedTargetDistance_ < soldier.mediumRange) {
         updateInterval = 4;
-        UpdateMediumRange(false);
         SetDebugState(3, true);
+        UpdateMediumRange(false);
     } else if (cachedTargetDistance_ <= soldier.closeRange) {
         updateInterval = 2;
-        ChaseTarget();
         SetDebugState(4, true);
+        ChaseTarget();
     } else {
+        SetDebugState(5, true);
         UpdateMediumRange(true);
         updateInterval = 1;
-        SetDebugState(5, true);
     }
 }
 
@@ -300,6 +300,7 @@ void kx_AIShooterAgent::OnTargetOutOfRange() {
     }
     updateInterval = 8;
     if (AgentState == AIAgentState::Following || FocusOnSingleTarget) {
+        SetDebugState(0, true);
         if (isOneTeamMode()) {
             Wander(true);
         } else {
@@ -310,15 +311,14 @@ void kx_AIShooterAgent::OnTargetOutOfRange() {
                     HeadFor(target, kContactDistance);
             }
         }
-        SetDebugState(0, true);
     } else if (AgentState == AIAgentState::Searching) {
-        Wander(true);
         SetDebugState(1, true);
+        Wander(true);
     } else {
+        SetDebugState(2, true);
         Target.Reset(nullptr);
         Wander(false);
         SetState(AIAgentState::Patroling);
-        SetDebugState(2, true);
     }
     SetSpeed(IsAgressive() ? Soldier().runSpeed : Soldier().walkSpeed);
     if (aiWeapon_ && !aiWeapon_->IsFiring() && animator_)

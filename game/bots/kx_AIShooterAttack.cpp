@@ -119,6 +119,9 @@ void kx_AIShooterAttack::OnDestroy() {
 
 void kx_AIShooterAttack::Start() {
     nextFireTime_ = engine::Time::time();
+    // A bot whose grenade template is missing throws none; the fault is reported once.
+    hasGrenadeTemplate_ = !Grenade.empty() && world().resources().HasTemplate(Grenade);
+    if (Grenades > 0 && !hasGrenadeTemplate_) engine::Log::Info(engine::Str(kNoGrenadeTemplateLog, Grenade));
     if (Network().IsMasterClient() && !aiWeapons.empty()) {
         const int index = world().random().Range(0, static_cast<int>(aiWeapons.size()));
         if (net::NetworkView* view = NetView())
@@ -213,7 +216,7 @@ void kx_AIShooterAttack::Fire(FireReason reason) {
     const float now = engine::Time::time();
     if (now < nextFireTime_) return;
     engine::Random& random = world().random();
-    if (Grenades > 0 && !Grenade.empty() && shotsInRow_ > kGrenadeShotsInRow &&
+    if (Grenades > 0 && hasGrenadeTemplate_ && shotsInRow_ > kGrenadeShotsInRow &&
         ShouldThrowGrenade(Grenades, agent->TargetDistance(), MinumumDistanceForGranades, shotsInRow_,
                            random.Range(0, kGrenadeDrawRange))) {
         StartCoroutine(ThrowGrenade(false, engine::Vec3::Zero(), engine::Vec3::Zero()));

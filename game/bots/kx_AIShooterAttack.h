@@ -121,6 +121,7 @@ private:
     float nextFireTime_ = 0;
     int shotsInRow_ = 0;
     bool isFiring_ = false;
+    bool hasGrenadeTemplate_ = false;
     engine::Ref<kx_AIShooterReferences> references_;
     engine::Ref<engine::Animator> animator_;
     engine::Ref<engine::GameObject> lastProjectile_;

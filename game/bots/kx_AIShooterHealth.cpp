@@ -28,6 +28,7 @@
 #include "game/lobby/kx_OfflineRoomBase.h"
 #include "game/match/kx_KillFeedBase.h"
 #include "game/player/kx_PlayerHealthManager.h"
+#include "game/player/kx_PlayerReferencesCommon.h"
 #include "game/weapons/kx_CrosshairBase.h"
 #include "game/weapons/kx_GunInfo.h"
 #include "net/NetworkClient.h"
@@ -176,7 +177,11 @@ void kx_AIShooterHealth::RpcDoDamage(int damage, std::string weaponName, engine:
     }
     kx_GameManager* manager = kx_GameManager::Instance();
     engine::Transform* attacker = manager ? manager->FindActor(attackerView) : nullptr;
-    if (attacker && !IsDeadName(attacker->gameObject()->name())) {
+    // The bot aims at its target: the attacker's aim point where it has one, not its feet.
+    if (kx_PlayerReferencesCommon* refs =
+            attacker ? attacker->gameObject()->GetComponent<kx_PlayerReferencesCommon>() : nullptr)
+        attacker = refs->BotAimTarget();
+    if (attacker && !IsDeadName(RootOf(attacker)->gameObject()->name())) {
         const engine::Vec3 position = transform()->position();
         engine::Transform* target = bot->Target.Get();
         const bool retarget =

@@ -3,8 +3,9 @@
 
 #include <memory>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/Resources.h"
-#include "game/core/JsonFields.h"
 
 namespace Zarn::Runtime::AI {
 
@@ -21,19 +22,7 @@ public:
     float farRange = 20.0f;          // wander radius when not engaged
     float limitRange = 50.0f;        // at or beyond: the target is out of range
 
-    static std::shared_ptr<kx_AISoldierSettings> FromJson(const nlohmann::json& content) {
-        auto s = std::make_shared<kx_AISoldierSettings>();
-        Zarn::Internal::JsonFields f(content, "kx_AISoldierSettings");
-        f.Read("walkSpeed", s->walkSpeed);
-        f.Read("runSpeed", s->runSpeed);
-        f.Read("crounchSpeed", s->crounchSpeed);
-        f.Read("rotationSmoothing", s->rotationSmoothing);
-        f.Read("closeRange", s->closeRange);
-        f.Read("mediumRange", s->mediumRange);
-        f.Read("farRange", s->farRange);
-        f.Read("limitRange", s->limitRange);
-        return s;
-    }
+    static std::shared_ptr<kx_AISoldierSettings> FromJson(const nlohmann::json& content);
 };
 
 }  // namespace Zarn::Runtime::AI

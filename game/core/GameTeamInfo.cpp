@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
-#include "game/core/JsonFields.h"
+#include "game/core/LenientJsonFields.h"
 
 namespace {
 constexpr std::string_view kSodiumInitFailed =
@@ -30,7 +30,7 @@ bool GameTeamInfo::CheckPassword(std::string_view password) const {
 
 std::shared_ptr<GameTeamInfo> GameTeamInfo::FromJson(const nlohmann::json& content) {
     auto info = std::make_shared<GameTeamInfo>();
-    Zarn::Internal::JsonFields f(content, "GameTeamInfo");
+    Zarn::Internal::LenientJsonFields f(content, "GameTeamInfo");
     f.Read("UserName", info->UserName);
     f.Read("m_Role", info->m_Role);
     f.Read("PasswordDigest", info->PasswordDigest);

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "game/core/GameEnums.h"
-#include "game/core/JsonFields.h"
 #include "game/match/GameModeSettings.h"
 
 namespace Zarn::Internal::Structures {
@@ -31,15 +32,7 @@ public:
         return allowed;
     }
 
-    static std::shared_ptr<MapInfo> FromJson(const nlohmann::json& content) {
-        auto map = std::make_shared<MapInfo>();
-        JsonFields f(content, "MapInfo");
-        f.Read("ShowName", map->ShowName);
-        f.Read("RealSceneName", map->RealSceneName);
-        f.Read("Preview", map->Preview);
-        f.Read("NoAllowedGameModes", map->NoAllowedGameModes);
-        return map;
-    }
+    static std::shared_ptr<MapInfo> FromJson(const nlohmann::json& content);
 };
 
 }  // namespace Zarn::Internal::Structures

@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
-#include "game/core/JsonFields.h"
+#include "game/core/LenientJsonFields.h"
 
-using Zarn::Internal::JsonFields;
+using Zarn::Internal::LenientJsonFields;
 
 namespace {
 bool IsVec3(const std::vector<float>& v) {
@@ -21,7 +21,7 @@ bool IsPositiveVec3(const std::vector<float>& v) {
 
 std::shared_ptr<MapLayout::Block> MapLayout::Block::FromJson(const nlohmann::json& content) {
     auto b = std::make_shared<Block>();
-    JsonFields f(content, "MapLayout block");
+    LenientJsonFields f(content, "MapLayout block");
     f.Read("name", b->name);
     f.Read("kind", b->kind);
     f.Read("center", b->center);
@@ -32,7 +32,7 @@ std::shared_ptr<MapLayout::Block> MapLayout::Block::FromJson(const nlohmann::jso
 
 std::shared_ptr<MapLayout::Base> MapLayout::Base::FromJson(const nlohmann::json& content) {
     auto b = std::make_shared<Base>();
-    JsonFields f(content, "MapLayout base");
+    LenientJsonFields f(content, "MapLayout base");
     f.Read("team", b->team);
     f.Read("center", b->center);
     f.Read("size", b->size);
@@ -41,7 +41,7 @@ std::shared_ptr<MapLayout::Base> MapLayout::Base::FromJson(const nlohmann::json&
 
 std::shared_ptr<MapLayout::SpawnPoint> MapLayout::SpawnPoint::FromJson(const nlohmann::json& content) {
     auto p = std::make_shared<SpawnPoint>();
-    JsonFields f(content, "MapLayout spawn point");
+    LenientJsonFields f(content, "MapLayout spawn point");
     f.Read("team", p->team);
     f.Read("position", p->position);
     f.Read("rotationY", p->rotationY);
@@ -53,7 +53,7 @@ std::shared_ptr<MapLayout::SpawnPoint> MapLayout::SpawnPoint::FromJson(const nlo
 
 std::shared_ptr<MapLayout::CoverPoint> MapLayout::CoverPoint::FromJson(const nlohmann::json& content) {
     auto p = std::make_shared<CoverPoint>();
-    JsonFields f(content, "MapLayout cover point");
+    LenientJsonFields f(content, "MapLayout cover point");
     f.Read("position", p->position);
     f.Read("crouch", p->crouch);
     f.Read("neighbours", p->neighbours);
@@ -66,6 +66,18 @@ std::shared_ptr<MapLayout::Explosion> MapLayout::Explosion::FromJson(const nlohm
     f.Read("position", e->position);
     f.Read("interval", e->interval);
     return e;
+}
+
+std::shared_ptr<MapLayout::HostageRescue> MapLayout::HostageRescue::FromJson(const nlohmann::json& content) {
+    auto r = std::make_shared<HostageRescue>();
+    JsonFields f(content, "MapLayout hostage rescue");
+    f.Read("hostages", r->hostages);
+    f.Read("minDistanceBetweenHostages", r->minDistanceBetweenHostages);
+    f.Read("hostageAreaCenter", r->hostageAreaCenter);
+    f.Read("hostageAreaSize", r->hostageAreaSize);
+    f.Read("rescueZoneCenter", r->rescueZoneCenter);
+    f.Read("rescueZoneSize", r->rescueZoneSize);
+    return r;
 }
 
 bool MapLayout::Usable(const Block& block) {
@@ -89,13 +101,19 @@ bool MapLayout::Usable(const Explosion& explosion) {
     return IsVec3(explosion.position) && explosion.interval > 0 && std::isfinite(explosion.interval);
 }
 
+bool MapLayout::Usable(const HostageRescue& rescue) {
+    return rescue.hostages > 0 && rescue.minDistanceBetweenHostages >= 0 &&
+           IsVec3(rescue.hostageAreaCenter) && IsPositiveVec3(rescue.hostageAreaSize) &&
+           IsVec3(rescue.rescueZoneCenter) && IsPositiveVec3(rescue.rescueZoneSize);
+}
+
 engine::Vec3 MapLayout::ToVec3(const std::vector<float>& v) {
     return IsVec3(v) ? engine::Vec3(v[0], v[1], v[2]) : engine::Vec3::Zero();
 }
 
 std::shared_ptr<MapLayout> MapLayout::FromJson(const nlohmann::json& content) {
     auto map = std::make_shared<MapLayout>();
-    JsonFields f(content, "MapLayout");
+    LenientJsonFields f(content, "MapLayout");
     f.Read("name", map->name);
     f.Read("groundTag", map->groundTag);
     f.Read("spawnMode", map->spawnMode);
@@ -104,6 +122,11 @@ std::shared_ptr<MapLayout> MapLayout::FromJson(const nlohmann::json& content) {
     f.Read("spawnPoints", map->spawnPoints);
     f.Read("coverPoints", map->coverPoints);
     f.Read("explosions", map->explosions);
+    f.Read("hostageRescue", map->hostageRescue);
+    if (map->hostageRescue && !Usable(*map->hostageRescue)) {
+        engine::Log::Warning(engine::Str(map->name, kBadMapHostageRescueLog));
+        map->hostageRescue.reset();
+    }
     if (content.is_object()) {
         if (auto it = content.find("navigation"); it != content.end()) {
             if (auto settings = engine::NavBakeSettings::FromJson(*it)) {

@@ -26,6 +26,9 @@ inline constexpr std::string_view kBadMapCoverNeighbourLog =
     ": a cover point names a neighbour that is not another cover point of the map; it is ignored.";
 inline constexpr std::string_view kBadMapExplosionLog =
     ": a level explosion needs a position of three numbers and an interval above 0 seconds; it is left out.";
+inline constexpr std::string_view kBadMapHostageRescueLog =
+    ": the hostage rescue section needs hostages above 0, a distance of at least 0 and two areas of a "
+    "centre and a size of three numbers, the sizes above 0; the mode's defaults are used.";
 inline constexpr std::string_view kBadMapNavigationLog =
     ": the navigation settings are unusable; the defaults are used.";
 
@@ -74,6 +77,13 @@ public:
         std::vector<float> position;
         float interval = 30;
         static std::shared_ptr<Explosion> FromJson(const nlohmann::json& content);
+    // Where hostage rescue places its hostages, and the zone a rescued hostage runs to (boxes).
+    struct HostageRescue {
+        int hostages = 3;
+        float minDistanceBetweenHostages = 40;
+        std::vector<float> hostageAreaCenter, hostageAreaSize;
+        std::vector<float> rescueZoneCenter, rescueZoneSize;
+        static std::shared_ptr<HostageRescue> FromJson(const nlohmann::json& content);
     };
 
     std::string name;
@@ -85,6 +95,7 @@ public:
     std::vector<SpawnPoint> spawnPoints;
     std::vector<CoverPoint> coverPoints;
     std::vector<Explosion> explosions;
+    std::shared_ptr<HostageRescue> hostageRescue;  // null: the mode's defaults
 
     // Whether an entry holds what building it needs.
     static bool Usable(const Block& block);
@@ -92,6 +103,7 @@ public:
     static bool Usable(const SpawnPoint& point);
     static bool Usable(const CoverPoint& point);
     static bool Usable(const Explosion& explosion);
+    static bool Usable(const HostageRescue& rescue);
     static engine::Vec3 ToVec3(const std::vector<float>& v);
 
     static std::shared_ptr<MapLayout> FromJson(const nlohmann::json& content);

@@ -15,15 +15,26 @@
 #include "game/bots/kx_AICoverPoint.h"
 #include "game/bots/kx_AICovertPointManager.h"
 #include "game/bots/kx_AIMananger.h"
+#include "engine/ui/Text.h"
 #include "game/core/MapLayout.h"
 #include "game/core/kx_GameManager.h"
 #include "game/core/kx_NetSession.h"
 #include "game/core/kx_RoomSettings.h"
 #include "game/hud/MatchHud.h"
+#include "game/match/HostageRescueContent.h"
+#include "game/match/MatchResultsContent.h"
 #include "game/match/kx_CountDown.h"
+#include "game/match/kx_FreeForAll.h"
+#include "game/match/kx_FreeForAllUI.h"
+#include "game/match/kx_GameModeObject.h"
+#include "game/match/kx_KillFeed.h"
 #include "game/match/kx_MatchTimeManager.h"
+#include "game/match/kx_RoomMenu.h"
 #include "game/match/kx_SpawnPoint.h"
 #include "game/match/kx_SpawnPointManager.h"
+#include "game/match/kx_TeamDeathMatch.h"
+#include "game/match/kx_TeamDeathMatchUI.h"
+#include "game/settings/TouchControls.h"
 #include "game/weapons/ProjectileTemplates.h"
 #include "game/weapons/WeaponTemplates.h"
 #include "net/NetworkView.h"
@@ -95,6 +106,38 @@ void BuildCoverPoints(engine::World& world, const MapLayout& map) {
             built[i]->NeighbordPoints.emplace_back(built[static_cast<std::size_t>(n)]);
     }
 }
+
+engine::ui::Text* CreateText(engine::World& world, std::string name, engine::Transform* parent) {
+    return CreateChild(world, std::move(name), parent)->AddComponent<engine::ui::Text>();
+}
+
+// A mode's object is kept only in rooms that play the mode; its score panel starts hidden.
+engine::GameObject* CreateModeObject(engine::World& world, std::string_view name, GameMode mode,
+                                     engine::GameObject*& panel) {
+    engine::GameObject* object = world.CreateGameObject(std::string(name));
+    object->AddComponent<kx_GameModeObject>()->m_GameMode = mode;
+    panel = CreateChild(world, std::string(kScorePanelObjectName), object->transform());
+    panel->SetActive(false);
+    return object;
+}
+
+void BuildGameModes(engine::World& world) {
+    engine::GameObject* panel = nullptr;
+    engine::GameObject* tdm = CreateModeObject(world, kTeamDeathMatchObjectName, GameMode::TDM, panel);
+    auto* tdmUI = tdm->AddComponent<kx_TeamDeathMatchUI>();
+    tdmUI->Content.Reset(panel);
+    tdmUI->Team1ScoreText.Reset(CreateText(world, "Team1 Score", panel->transform()));
+    tdmUI->Team2ScoreText.Reset(CreateText(world, "Team2 Score", panel->transform()));
+    tdmUI->Team1UI.emplace_back(tdmUI->Team1ScoreText.Get());
+    tdmUI->Team2UI.emplace_back(tdmUI->Team2ScoreText.Get());
+    tdm->AddComponent<kx_TeamDeathMatch>();
+
+    engine::GameObject* ffa = CreateModeObject(world, kFreeForAllObjectName, GameMode::FFA, panel);
+    auto* ffaUI = ffa->AddComponent<kx_FreeForAllUI>();
+    ffaUI->Content.Reset(panel);
+    ffaUI->ScoreText.Reset(CreateText(world, "Leader", panel->transform()));
+    ffa->AddComponent<kx_FreeForAll>();
+}
 }  // namespace
 
 void BuildMatchScene(engine::World& world, const MapLayout& map) {
@@ -133,8 +176,17 @@ void BuildMatchScene(engine::World& world, const MapLayout& map) {
     clock->AddComponent<net::NetworkView>()->SetViewID(kMatchTimeManagerViewID);
     clock->AddComponent<kx_MatchTimeManager>();
     clock->AddComponent<kx_CountDown>();
+    BuildHostageRescue(world, map);
+    BuildMatchResults(world);
     // Last: the hub reads the room settings' team rules when it wakes.
     BuildMatchHud(world);
+
+    world.CreateGameObject(std::string(kKillFeedObjectName))->AddComponent<kx_KillFeed>();
+    world.CreateGameObject(std::string(kRoomMenuObjectName))->AddComponent<kx_RoomMenu>();
+    BuildGameModes(world);
+
+    // The local character's controller reads the joystick and the touch hub's buttons.
+    BuildTouchControls(world);
 
     if (!engine::NavMesh::Bake(world, map.navigation))
         engine::Log::Warning(engine::Str(map.name, kMapNotBakedLog));

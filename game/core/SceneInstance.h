@@ -9,6 +9,9 @@ namespace Zarn::Internal {
 template <class T>
 struct SceneInstanceCache {
     engine::Ref<T> instance;
+    // The world's component version when a search last found nothing: until a component is added
+    // the answer stays null, so the many per-frame callers of a missing one do not scan the scene.
+    std::uint64_t missedAt = ~0ull;
 };
 
 // The kept object of type T in the current world; looked up again (inactive objects included) when
@@ -18,7 +21,10 @@ T* SceneInstance() {
     auto& cache = engine::PerWorld<SceneInstanceCache<T>>::Get();
     T* kept = cache.instance.Get();
     if (kept && !kept->IsBeingDestroyed()) return kept;
-    cache.instance = engine::FindObjectOfType<T>(true);
+    engine::World& world = engine::World::Require();
+    if (cache.missedAt == world.ComponentVersion()) return nullptr;
+    cache.instance = world.FindObjectOfType<T>(true);
+    cache.missedAt = cache.instance ? ~0ull : world.ComponentVersion();
     return cache.instance.Get();
 }
 

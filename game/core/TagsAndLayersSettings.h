@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <memory>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/Resources.h"
-#include "game/core/JsonFields.h"
 
 namespace Zarn::Internal::Scriptables {
 
@@ -23,15 +24,7 @@ public:
         return static_cast<int>(std::bit_width(LocalPlayerRootLayer)) - 1;
     }
 
-    static std::shared_ptr<TagsAndLayersSettings> FromJson(const nlohmann::json& content) {
-        auto s = std::make_shared<TagsAndLayersSettings>();
-        JsonFields f(content, "TagsAndLayersSettings");
-        f.Read("LocalPlayerHitableLayers", s->LocalPlayerHitableLayers);
-        f.Read("RemotePlayerRootLayer", s->RemotePlayerRootLayer);
-        f.Read("LocalPlayerRootLayer", s->LocalPlayerRootLayer);
-        f.Read("EnvironmentOnly", s->EnvironmentOnly);
-        return s;
-    }
+    static std::shared_ptr<TagsAndLayersSettings> FromJson(const nlohmann::json& content);
 };
 
 }  // namespace Zarn::Internal::Scriptables

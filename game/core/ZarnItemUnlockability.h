@@ -4,8 +4,9 @@
 #include <memory>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "game/core/GameEnums.h"
-#include "game/core/JsonFields.h"
 
 namespace Zarn::Internal::Structures {
 
@@ -64,16 +65,7 @@ struct ZarnItemUnlockability {
     int UnlockAtLevel = 0;
     std::vector<int> NoAllowedCoins;  // indices of the coins that may not pay for the item
 
-    static std::shared_ptr<ZarnItemUnlockability> FromJson(const nlohmann::json& content) {
-        auto u = std::make_shared<ZarnItemUnlockability>();
-        JsonFields f(content, "ZarnItemUnlockability");
-        f.Read("UnlockMethod", u->UnlockMethod);
-        f.Read("ItemType", u->ItemType);
-        f.Read("Price", u->Price);
-        f.Read("UnlockAtLevel", u->UnlockAtLevel);
-        f.Read("NoAllowedCoins", u->NoAllowedCoins);
-        return u;
-    }
+    static std::shared_ptr<ZarnItemUnlockability> FromJson(const nlohmann::json& content);
 };
 
 }  // namespace Zarn::Internal::Structures

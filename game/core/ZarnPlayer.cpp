@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
+#include "game/bots/kx_AIManangerBase.h"
 #include "game/core/PlayerPropertyExtensions.h"
 #include "game/core/PropertyKeys.h"
 #include "net/NetworkClient.h"
@@ -99,9 +100,16 @@ net::Value ZarnPlayer::GetProperty(std::string_view key, net::Value defaultValue
     return net::Value(static_cast<std::int32_t>(value));
 }
 
-// Bot counters live in the bot manager's statistics. This peer has no record of the bot to read
-// them from, which is the de-sync case: warn and count from a fresh record, that is 0.
-int ZarnPlayer::BotCounter(std::string_view /*key*/) const {
+// Bot counters live in the bot manager's statistics. When this peer has no record of the bot to
+// read them from, which is the de-sync case, warn and count from a fresh record, that is 0.
+int ZarnPlayer::BotCounter(std::string_view key) const {
+    if (const kx_AIManangerBase* bots = kx_AIManangerBase::Instance()) {
+        if (const auto record = bots->FindBotStatistics(Name)) {
+            if (key == PlayerPropertyKeys::Kills) return record->Kills;
+            if (key == PlayerPropertyKeys::Deaths) return record->Deaths;
+            return record->Score;
+        }
+    }
     engine::Log::Warning(engine::Str(kBotNotFoundHead, Name, kBotNotFoundTail));
     return 0;
 }

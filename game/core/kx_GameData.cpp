@@ -7,11 +7,11 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "game/core/CoinPayout.h"
-#include "game/core/JsonFields.h"
+#include "game/core/LenientJsonFields.h"
 #include "game/core/TextUtility.h"
 #include "game/core/VisualStyle.h"
 
-using Zarn::Internal::JsonFields;
+using Zarn::Internal::LenientJsonFields;
 using Zarn::Internal::Scriptables::TagsAndLayersSettings;
 
 namespace {
@@ -223,7 +223,7 @@ void kx_GameData::AddVirtualCoins(int amount, std::string_view user) {
 std::shared_ptr<kx_GameData::ScoreRewards> kx_GameData::ScoreRewards::FromJson(
     const nlohmann::json& content) {
     auto r = std::make_shared<ScoreRewards>();
-    JsonFields f(content, "ScoreRewards");
+    LenientJsonFields f(content, "ScoreRewards");
     f.Read("ScorePerKill", r->ScorePerKill);
     f.Read("ScorePerHeadShot", r->ScorePerHeadShot);
     f.Read("ScoreForWinMatch", r->ScoreForWinMatch);
@@ -233,7 +233,7 @@ std::shared_ptr<kx_GameData::ScoreRewards> kx_GameData::ScoreRewards::FromJson(
 
 std::shared_ptr<kx_GameData::VirtualCoin> kx_GameData::VirtualCoin::FromJson(const nlohmann::json& content) {
     auto c = std::make_shared<VirtualCoin>();
-    JsonFields f(content, "VirtualCoin");
+    LenientJsonFields f(content, "VirtualCoin");
     f.Read("XPCoin", c->XPCoin);
     f.Read("CoinScoreValue", c->CoinScoreValue);
     return c;
@@ -241,7 +241,7 @@ std::shared_ptr<kx_GameData::VirtualCoin> kx_GameData::VirtualCoin::FromJson(con
 
 std::shared_ptr<kx_GameData> kx_GameData::FromJson(const nlohmann::json& content) {
     auto d = std::make_shared<kx_GameData>();
-    JsonFields f(content, "GameData");
+    LenientJsonFields f(content, "GameData");
     f.Read("offlineMode", d->offlineMode);
     f.Read("verifySingleSession", d->verifySingleSession);
     f.Read("UseLobbyChat", d->UseLobbyChat);

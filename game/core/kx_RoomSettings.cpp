@@ -9,11 +9,9 @@
 #include "game/core/GameContext.h"
 #include "game/core/PlayerPropertyExtensions.h"
 #include "game/core/PropertyKeys.h"
-#include "game/core/TextUtility.h"
 #include "game/core/kx_GameData.h"
 #include "game/core/kx_GameManager.h"
 #include "game/core/kx_NetSession.h"
-#include "game/hud/UiTextKeys.h"
 #include "game/hud/kx_UIReferencesBase.h"
 #include "game/match/GameModeSettings.h"
 #include "game/match/kx_KillFeedBase.h"
@@ -116,23 +114,15 @@ void kx_RoomSettings::AutoJoin() {
         return;
     }
     const bool oneTeam = isOneTeamMode();
-    const std::string text =
-        PlayerPropertyExtensions::Localize(oneTeam ? UiTextKeys::JoinedInMatch : UiTextKeys::JoinIn);
     const std::string nickName = PlayerPropertyExtensions::GetNickName(kx_NetSession::LocalPlayer());
-    kx_KillFeedBase* feed = kx_KillFeedBase::Instance();
     Team team = Team::All;
-    if (oneTeam) {
-        if (feed) feed->SendMessageEvent(TextUtility::Format(kAutoJoinMessageFormat, nickName, text), false);
-    } else {
+    if (!oneTeam) {
         team = ChooseAutoJoinTeam(
             static_cast<int>(PlayerPropertyExtensions::GetPlayersInTeam(Team::Team1).size()),
             static_cast<int>(PlayerPropertyExtensions::GetPlayersInTeam(Team::Team2).size()));
-        if (feed)
-            feed->SendTeamHighlightMessage(nickName,
-                                           TextUtility::Format(kAutoJoinMessageFormat, text,
-                                                               PlayerPropertyExtensions::GetTeamName(team)),
-                                           team);
     }
+    if (kx_KillFeedBase* feed = kx_KillFeedBase::Instance())
+        feed->SendJoinedTeamNotice(nickName, team, oneTeam);
     if (kx_RoomMenuBase* menu = kx_RoomMenuBase::Instance()) menu->OnAutoTeam();
     if (kx_UIReferencesBase* hud = kx_UIReferencesBase::Instance()) hud->AutoTeam(false);
     JoinOrWait(team);

@@ -15,8 +15,6 @@
 
 inline constexpr std::string_view kAutoJoinInvokeName = "AutoJoin";
 inline constexpr float kAutoJoinDelay = 3.0f;  // seconds between the placement panel and the join
-// "{0} {1}": the nickname and the joined text (one-team modes), or the join text and the team name.
-inline constexpr std::string_view kAutoJoinMessageFormat = "{0} {1}";
 inline constexpr std::string_view kAutoJoinNoManagerLog =
     "Room settings: there's no match manager in this scene; the automatic team join was dropped.";
 inline constexpr std::string_view kPersistNotNumberLogStart = "Room settings: the match value '";

@@ -48,4 +48,8 @@ public:
     virtual void UpdateUIDisplay() {}
     // Called by the local character each frame it is alive.
     virtual void ShowHealth(const HealthDisplay& /*health*/) {}
+
+    // Switches the player HUD canvas on (a character is alive) or off; does nothing until the bank
+    // implements it.
+    virtual void SetPlayerUIEnabled(bool /*enabled*/) {}
 };

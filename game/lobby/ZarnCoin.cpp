@@ -12,6 +12,7 @@
 #include "game/core/CoinPayout.h"
 #include "game/core/EventHub.h"
 #include "game/core/GameContext.h"
+#include "game/core/LenientJsonFields.h"
 
 namespace Zarn::Internal::Scriptables {
 
@@ -92,6 +93,18 @@ void ZarnCoin::InstallPayout() {
         coin.Add(amount, player);
         EventHub::RaiseCoinsChanged(&coin);
     };
+}
+
+std::shared_ptr<ZarnCoin> ZarnCoin::FromJson(const nlohmann::json& content) {
+    auto coin = std::make_shared<ZarnCoin>();
+    LenientJsonFields f(content, "ZarnCoin");
+    f.Read("CoinName", coin->CoinName);
+    f.Read("Acronym", coin->Acronym);
+    f.Read("CoinValue", coin->CoinValue);
+    f.Read("InitialCoins", coin->InitialCoins);
+    f.Read("Description", coin->Description);
+    f.Read("CoinIcon", coin->CoinIcon);
+    return coin;
 }
 
 }  // namespace Zarn::Internal::Scriptables

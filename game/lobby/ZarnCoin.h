@@ -5,8 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/Resources.h"
-#include "game/core/JsonFields.h"
 
 namespace Zarn::Internal::Scriptables {
 
@@ -34,17 +35,7 @@ public:
     // Makes the configuration's coin rewards pay into the preference store of the current world.
     static void InstallPayout();
 
-    static std::shared_ptr<ZarnCoin> FromJson(const nlohmann::json& content) {
-        auto coin = std::make_shared<ZarnCoin>();
-        JsonFields f(content, "ZarnCoin");
-        f.Read("CoinName", coin->CoinName);
-        f.Read("Acronym", coin->Acronym);
-        f.Read("CoinValue", coin->CoinValue);
-        f.Read("InitialCoins", coin->InitialCoins);
-        f.Read("Description", coin->Description);
-        f.Read("CoinIcon", coin->CoinIcon);
-        return coin;
-    }
+    static std::shared_ptr<ZarnCoin> FromJson(const nlohmann::json& content);
 };
 
 }  // namespace Zarn::Internal::Scriptables

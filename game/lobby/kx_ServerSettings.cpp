@@ -7,7 +7,7 @@
 
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "game/core/JsonFields.h"
+#include "game/core/LenientJsonFields.h"
 #include "net/EnetTransport.h"
 
 namespace {
@@ -107,7 +107,7 @@ std::optional<ServerAddress> kx_ServerSettings::ParseAddress(std::string_view te
 
 std::shared_ptr<kx_ServerSettings> kx_ServerSettings::FromJson(const nlohmann::json& content) {
     auto s = std::make_shared<kx_ServerSettings>();
-    Zarn::Internal::JsonFields f(content, "ServerSettings");
+    Zarn::Internal::LenientJsonFields f(content, "ServerSettings");
     f.Read("AppIdRealtime", s->AppIdRealtime);
     f.Read("AppVersion", s->AppVersion);
     f.Read("UseNameServer", s->UseNameServer);

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "game/core/GameEnums.h"
-#include "game/core/JsonFields.h"
 
 enum class OnRoundStartedSpawn { SpawnAfterSelectTeam = 0, WaitUntilRoundFinish = 1 };
 ZARN_ENUM_NAMES(OnRoundStartedSpawn, {OnRoundStartedSpawn::SpawnAfterSelectTeam, "SpawnAfterSelectTeam"},
@@ -58,23 +59,5 @@ public:
         return GameGoalsOptions[static_cast<std::size_t>(index < 0 ? 0 : (index > last ? last : index))];
     }
 
-    static std::shared_ptr<GameModeSettings> FromJson(const nlohmann::json& content) {
-        auto s = std::make_shared<GameModeSettings>();
-        Zarn::Internal::JsonFields f(content, "GameModeSettings");
-        f.Read("ModeName", s->ModeName);
-        f.Read("gameMode", s->gameMode);
-        f.Read("isEnabled", s->isEnabled);
-        f.Read("supportBots", s->supportBots);
-        f.Read("AutoTeamSelection", s->AutoTeamSelection);
-        f.Read("RequiredPlayersToStart", s->RequiredPlayersToStart);
-        f.Read("onRoundStartedSpawn", s->onRoundStartedSpawn);
-        f.Read("onPlayerDie", s->onPlayerDie);
-        f.Read("RoundModeAllowed", s->RoundModeAllowed);
-        f.Read("GoalName", s->GoalName);
-        f.Read("allowedPickupWeapons", s->allowedPickupWeapons);
-        f.Read("maxPlayers", s->maxPlayers);
-        f.Read("GameGoalsOptions", s->GameGoalsOptions);
-        f.Read("timeLimits", s->timeLimits);
-        return s;
-    }
+    static std::shared_ptr<GameModeSettings> FromJson(const nlohmann::json& content);
 };

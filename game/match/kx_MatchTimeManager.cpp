@@ -98,6 +98,11 @@ void kx_MatchTimeManager::OnDisable() {
 
 void kx_MatchTimeManager::MarkRoundStart() {
     roundStartedAt_ = engine::Time::time();
+    roundStartedAtNetworkTime_ = NetworkTime();
+}
+
+bool kx_MatchTimeManager::StampRanOutBeforeRoundStart() const {
+    return roundStartStamp_ + static_cast<float>(roundDuration_) <= roundStartedAtNetworkTime_;
 }
 
 void kx_MatchTimeManager::ReleaseHold() {
@@ -262,11 +267,14 @@ void kx_MatchTimeManager::OnUpdate() {
         const float remaining = roundStartStamp_ - NetworkTime() + static_cast<float>(roundDuration_);
         if (remaining > 0.0001f) {
             currentTime_ = remaining;
-        } else if (engine::Time::time() - roundStartedAt_ > kStaleStampGuardSeconds) {
+        } else if (StampRanOutBeforeRoundStart() &&
+                   engine::Time::time() - roundStartedAt_ <= kStaleStampGuardSeconds) {
+            // A stamp of an earlier round: wait a while for this round's. A round that really ran
+            // (its stamp was good when it began here) ends on time, however short it is.
+            ResyncStartStamp();
+        } else {
             currentTime_ = 0;
             FinishRound(FinishRoundCause::TimeUp);
-        } else {
-            ResyncStartStamp();
         }
     }
     engine::ui::Text* text = timeText_.Get();
@@ -293,9 +301,10 @@ void kx_MatchTimeManager::FinishRound(FinishRoundCause cause) {
     EventHub::RoundFinished().Raise();
     engine::Log::Info(
         engine::Str(kRoundFinishLogStart, EnumToString(cause), kRoundFinishLogMode, EnumToString(style)));
-    if (RatingListManagerBase* ratings = RatingListManagerBase::Instance()) ratings->ShowRatingList();
     if (roundFinished_) return;
     roundFinished_ = true;
+    // Once per round: every peer's mode may ask again as scores keep arriving.
+    if (RatingListManagerBase* ratings = RatingListManagerBase::Instance()) ratings->ShowRatingList();
     lastRoundEndStamp_ = NetworkTime();
     if (kx_GameManager* manager = kx_GameManager::Instance()) {
         manager->OnGameTimeFinish(style == RoundStyle::OneMacht || cause == FinishRoundCause::GameFinish);

@@ -22,7 +22,8 @@ inline constexpr std::string_view kRpcStartTimeNotFromMasterLog =
     "RpcStartTime was ignored: only the master client starts the round; sender ";
 // The name of the repeating after-match call.
 inline constexpr std::string_view kAfterMatchTickName = "AfterMatchTick";
-// A round that ends sooner than this after it began is taken for a stale start stamp.
+// For this long after a round began here, a start stamp that had already run out when it began is
+// taken for an earlier round's and re-read instead of ending the round.
 inline constexpr float kStaleStampGuardSeconds = 7.0f;
 // The second number of the waiting text.
 inline constexpr int kWaitingTextRequiredPlayers = 2;
@@ -81,6 +82,7 @@ private:
     void SyncFromRoom();
     void MarkRoundStart();
     void ReleaseHold();
+    bool StampRanOutBeforeRoundStart() const;
     void AfterMatchTick();
     void FinishGame();
     void StartCountDown();
@@ -103,7 +105,8 @@ private:
     int afterMatchSeconds_ = 10;
     FinishRoundHandler finishRoundHandler_;
 
-    float roundStartedAt_ = 0;  // local game time at which the current round began
+    float roundStartedAt_ = 0;             // local game time at which the current round began
+    float roundStartedAtNetworkTime_ = 0;  // the same moment on the network clock
     bool holdForNewStamp_ = false;
     bool initPending_ = false;     // the master's first Init, run at the first frame
     float lastRoundEndStamp_ = 0;  // network time at which the last round ended

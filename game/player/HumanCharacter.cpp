@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/GameObject.h"
+#include "engine/Resources.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -15,6 +16,9 @@
 #include "game/player/kx_CameraIdentity.h"
 #include "game/player/kx_CameraMotion.h"
 #include "game/player/kx_CameraShaker.h"
+#include "game/player/kx_FirstPersonController.h"
+#include "game/player/kx_FootStepsLibrary.h"
+#include "game/player/kx_Footstep.h"
 #include "game/player/kx_HitBox.h"
 #include "game/player/kx_HitBoxManager.h"
 #include "game/player/kx_PlayerHealthManager.h"
@@ -24,6 +28,7 @@
 #include "game/player/kx_PlayerVoice.h"
 #include "game/weapons/WeaponTemplates.h"
 #include "game/weapons/kx_GunManager.h"
+#include "game/weapons/kx_NetworkGun.h"
 #include "net/NetworkView.h"
 
 namespace Zarn::Content {
@@ -36,6 +41,9 @@ constexpr float kEyeHeight = 1.6f;
 constexpr float kAimHeight = 1.3f;
 constexpr float kWeaponCameraDepth = 1.0f;  // drawn over the player camera
 constexpr std::string_view kCameraMotionSettingsAsset = "CameraMotionSettings";
+// The footstep ray starts just above the soles, so it finds the floor the character stands on.
+constexpr float kFootstepHeight = 0.1f;
+constexpr std::string_view kFootStepsLibraryAsset = "FootStepsLibrary";
 
 template <class C>
 C* HitBox(engine::World& world, std::string_view name, engine::Transform* parent, const engine::Vec3& at) {
@@ -135,8 +143,23 @@ engine::GameObject* BuildHumanCharacter(engine::World& world) {
     hitBoxManager->healthManager.Reset(health);
     RegisterHitBoxes(*hitBoxManager, hitBoxes);
 
+    // The footsteps sit at the soles; the library is the shipped one (no library: silent steps).
+    engine::GameObject* feet = CreateChild(world, kFootstepsName, t, {0.0f, kFootstepHeight, 0.0f});
+    auto* footstep = feet->AddComponent<kx_Footstep>();
+    footstep->footStepsLibrary = world.resources().Load<kx_FootStepsLibrary>(kFootStepsLibraryAsset);
+
+    // Moves the owner's copy only; the other peers' copies follow the stream. The camera holder is
+    // what crouching lowers, and the view turns about it.
+    auto* controller = root->AddComponent<Zarn::PlayerController::kx_FirstPersonController>();
+    controller->headRoot.Reset(headRoot->transform());
+    controller->CameraRoot.Reset(headRoot->transform());
+    controller->footstep.Reset(footstep);
+    settings->LocalOnlyScripts.emplace_back(controller);
+
     auto* network = root->AddComponent<kx_PlayerNetwork>();
     network->HeadTarget.Reset(headTarget->transform());
+    for (kx_NetworkGun* model : BuildThirdPersonWeapons(world, remote->transform(), gunManager))
+        network->NetworkGuns.emplace_back(model);
     view->AddObserved(network);
     root->AddComponent<kx_PlayerVoice>();
 
@@ -147,11 +170,14 @@ engine::GameObject* BuildHumanCharacter(engine::World& world) {
     references->playerNetwork.Reset(network);
     references->playerHealthManager.Reset(health);
     references->hitBoxManager.Reset(hitBoxManager);
+    references->firstPersonController.Reset(controller);
     references->playerCamera.Reset(camera);
     references->weaponCamera.Reset(weaponCamera);
     references->cameraMotion.Reset(cameraMotion);
     references->cameraShaker.Reset(cameraShaker);
     references->gunManager.Reset(gunManager);
+    // Bots aim at the chest, not at the feet.
+    references->m_botAimTarget.Reset(aim->transform());
     return root;
 }
 

@@ -34,6 +34,7 @@ inline constexpr std::string_view kWeaponCameraName = "WeaponCamera";
 inline constexpr std::string_view kAimPositionName = "AimPosition";
 inline constexpr std::string_view kHeadTargetName = "HeadTarget";
 inline constexpr std::string_view kHitBoxesName = "HitBoxes";
+inline constexpr std::string_view kFootstepsName = "Footsteps";
 
 // A new object under `parent` at a local position; characters and bots build their trees with it.
 engine::GameObject* CreateChild(engine::World& world, std::string_view name, engine::Transform* parent,
@@ -46,9 +47,9 @@ engine::Transform* BuildHitBoxes(engine::World& world, engine::Transform* parent
 void RegisterHitBoxes(kx_HitBoxManager& manager, engine::Transform* hitBoxes);
 
 // The character root: a network view, the capsule mover, the references hub wired to what exists so
-// far, the character settings, its network synchronisation and voice hook, the first-person cameras,
-// the third-person body with its head target, the aim point and trigger hit boxes for head, body and
-// legs on the "Player" layer.
+// far, the character settings, the first-person controller (owner only) with its footsteps, its
+// network synchronisation and voice hook, the first-person cameras, the third-person body with its
+// head target, the aim point and trigger hit boxes for head, body and legs on the "Player" layer.
 engine::GameObject* BuildHumanCharacter(engine::World& world);
 
 }  // namespace Zarn::Content

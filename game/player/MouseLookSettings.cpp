@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/World.h"
-#include "game/core/JsonFields.h"
+#include "game/core/LenientJsonFields.h"
 #include "game/core/kx_GameData.h"
 
 namespace Zarn::Internal::Scriptables {
@@ -15,7 +15,7 @@ constexpr std::string_view kOwner = "MouseLookSettings";
 
 std::shared_ptr<MouseLookSettings> MouseLookSettings::FromJson(const nlohmann::json& content) {
     auto settings = std::make_shared<MouseLookSettings>();
-    JsonFields f(content, std::string(kOwner));
+    LenientJsonFields f(content, std::string(kOwner));
     f.Read("useSmoothing", settings->useSmoothing);
     f.Read("framesOfSmoothing", settings->framesOfSmoothing);
     f.Read("lerpMovement", settings->lerpMovement);

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "game/core/JsonFields.h"
+#include "game/core/LenientJsonFields.h"
 
 namespace Zarn::Core::Motion {
 
@@ -15,7 +15,7 @@ constexpr int kMaxOctaves = 8;
 
 std::shared_ptr<ShakerPresent> ShakerPresent::FromJson(const nlohmann::json& content) {
     auto p = std::make_shared<ShakerPresent>();
-    Zarn::Internal::JsonFields f(content, std::string(kOwner));
+    Zarn::Internal::LenientJsonFields f(content, std::string(kOwner));
     f.Read("shakeMethod", p->shakeMethod);
     f.Read("Duration", p->Duration);
     f.Read("amplitude", p->amplitude);

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "game/core/JsonFields.h"
+#include "game/core/LenientJsonFields.h"
 
 namespace Zarn::Core::Motion {
 
@@ -55,7 +55,7 @@ void ReadCurve(const nlohmann::json& content, std::string_view key, std::string_
 
 std::shared_ptr<FirstPersonMotionData> FirstPersonMotionData::FromJson(const nlohmann::json& content) {
     auto data = std::make_shared<FirstPersonMotionData>();
-    Zarn::Internal::JsonFields f(content, std::string(kMotionOwner));
+    Zarn::Internal::LenientJsonFields f(content, std::string(kMotionOwner));
     f.Read("Name", data->Name);
     f.Read("Duration", data->Duration);
     ReadCurves(content, "HeadAnimation", data->HeadAnimation);
@@ -67,7 +67,7 @@ std::shared_ptr<FirstPersonMotionData> FirstPersonMotionData::FromJson(const nlo
 
 std::shared_ptr<kx_CameraMotionSettings> kx_CameraMotionSettings::FromJson(const nlohmann::json& content) {
     auto s = std::make_shared<kx_CameraMotionSettings>();
-    Zarn::Internal::JsonFields f(content, std::string(Zarn::Core::Motion::kSettingsOwner));
+    Zarn::Internal::LenientJsonFields f(content, std::string(Zarn::Core::Motion::kSettingsOwner));
     f.Read("smooth", s->smooth);
     f.Read("tiltAngle", s->tiltAngle);
     f.Read("sideMoveEffector", s->sideMoveEffector);

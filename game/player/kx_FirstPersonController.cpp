@@ -53,6 +53,9 @@ constexpr float kSlideProbeLength = 1.0f;
 // Standing up needs this much room above the feet.
 constexpr float kStandingClearance = 2.05f;
 constexpr int kStandUpCheckFrames = 10;
+// How far below the feet (beyond the skin) the ground may be and still carry them.
+constexpr float kStandingProbeSlack = 0.1f;
+constexpr float kCentimetresPerMetre = 100.0f;
 constexpr float kSlideSoundVolume = 0.7f;
 constexpr float kLadderExitLanding = 0.5f;
 // The move-to blend runs for half a second.
@@ -210,6 +213,11 @@ void kx_FirstPersonController::OnUpdate() {
 void kx_FirstPersonController::TrackGround() {
     const bool grounded = mover_->isGrounded();
     const float height = transform()->position().y;
+    // Walking off a ledge, the capsule's rounded bottom rolls over the edge and sinks by up to its
+    // radius while it still counts as grounded: the character stood where the ground under its axis
+    // last was, not where its feet are then.
+    float feet = 0;
+    if (grounded && StandingHeight(feet)) groundFeetHeight_ = feet;
     if (wasGrounded_ && !grounded && !falling_) StartFall();
     if (!wasGrounded_ && grounded) Landing();
     if (falling_ && height != fallStartHeight_) {
@@ -231,8 +239,28 @@ void kx_FirstPersonController::TrackGround() {
     wasGrounded_ = grounded;
 }
 
+bool kx_FirstPersonController::StandingHeight(float& feet) const {
+    const engine::CharacterController* mover = mover_.Get();
+    if (!mover) return false;
+    const engine::Transform* t = transform();
+    const Vec3 center = t->rotation() * mover->center();
+    const float reach = center.y + mover->skinWidth() + kStandingProbeSlack;
+    if (!(reach > 0)) return false;
+    for (const engine::RaycastHit& hit :
+         engine::Physics::RaycastAll(t->position() + center, Vec3::Down(), reach, engine::Physics::AllLayers,
+                                     engine::QueryTriggerInteraction::Ignore)) {
+        if (IsOwnCollider(hit.collider.Get())) continue;
+        // Standing on it, the feet keep the mover's skin above it.
+        feet = hit.point.y + mover->skinWidth();
+        return true;
+    }
+    return false;
+}
+
 void kx_FirstPersonController::StartFall() {
-    fallStartHeight_ = transform()->position().y;
+    // Seen airborne a move after leaving the ground: the fall began where the character last stood,
+    // unless it is higher now (a jump, or a teleport into the air).
+    fallStartHeight_ = std::max(transform()->position().y, groundFeetHeight_);
     fallApex_ = fallStartHeight_;
     falling_ = true;
     fallStartTime_ = Now();
@@ -256,8 +284,14 @@ void kx_FirstPersonController::Landing() {
 }
 
 float kx_FirstPersonController::FallCheck() {
-    const float height = transform()->position().y;
-    const float distance = fallDirection_ == -1 ? std::fabs(fallStartHeight_ - height) : fallApex_ - height;
+    // The landing counts where the feet stand on what caught them: the mover may stop short of its
+    // skin's width above the ground and still count as touching it.
+    float height = transform()->position().y;
+    StandingHeight(height);
+    // To the centimetre: the ground the physics reports under the feet is off by up to a millimetre
+    // on tall blocks, which must not turn a 15 m drop into 99 damage.
+    const float measured = fallDirection_ == -1 ? std::fabs(fallStartHeight_ - height) : fallApex_ - height;
+    const float distance = std::round(measured * kCentimetresPerMetre) / kCentimetresPerMetre;
     Rules::LandingContext c;
     c.distance = distance;
     c.fallDamageEnabled = FallDamage;

@@ -167,6 +167,8 @@ private:
     void Landing();
     float FallCheck();
     void StartFall();
+    // Where the feet stand on the ground under the capsule's axis, when there is ground within reach.
+    bool StandingHeight(float& feet) const;
     void ApplyCrouchRequest();
     void EndSlide();
     void AttachToLadder(engine::Collider* touched, Zarn::Runtime::Level::kx_LadderBase* ladder);
@@ -220,6 +222,8 @@ private:
     bool movingTo_ = false;  // a move-to sequence has the mover switched off
 
     float fallStartHeight_ = 0;
+    // The feet's height on the ground the character last stood on.
+    float groundFeetHeight_ = -1.0e9f;
     float fallApex_ = 0;
     int fallDirection_ = 0;  // -1 falling from the start, +1 rising first, 0 not known yet
     float fallStartTime_ = 0;

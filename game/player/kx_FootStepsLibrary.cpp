@@ -1,7 +1,9 @@
 // kx_FootStepsLibrary: reading the footstep groups and the pitch range from content.
 #include "game/player/kx_FootStepsLibrary.h"
 
-#include "game/core/JsonFields.h"
+#include <nlohmann/json.hpp>
+
+#include "game/core/LenientJsonFields.h"
 
 namespace {
 constexpr std::string_view kLibraryOwner = "kx_FootStepsLibrary";
@@ -12,7 +14,7 @@ constexpr std::string_view kBadPitchRange =
 
 std::shared_ptr<AudioGroup> AudioGroup::FromJson(const nlohmann::json& content) {
     auto group = std::make_shared<AudioGroup>();
-    Zarn::Internal::JsonFields f(content, std::string(kGroupOwner));
+    Zarn::Internal::LenientJsonFields f(content, std::string(kGroupOwner));
     f.Read("Tag", group->Tag);
     f.Read("StepSounds", group->StepSounds);
     return group;
@@ -20,7 +22,7 @@ std::shared_ptr<AudioGroup> AudioGroup::FromJson(const nlohmann::json& content) 
 
 std::shared_ptr<kx_FootStepsLibrary> kx_FootStepsLibrary::FromJson(const nlohmann::json& content) {
     auto library = std::make_shared<kx_FootStepsLibrary>();
-    Zarn::Internal::JsonFields f(content, std::string(kLibraryOwner));
+    Zarn::Internal::LenientJsonFields f(content, std::string(kLibraryOwner));
     f.Read("Groups", library->Groups);
     if (content.is_object()) {
         if (auto it = content.find("pitchRange"); it != content.end()) {

@@ -36,6 +36,39 @@ int ScaleHitBoxDamage(int damage, float multiplier) {
     return static_cast<int>(scaled);
 }
 
+void kx_HitBoxManager::Start() {
+    if (!bodyCapsule) bodyCapsule.Reset(GetComponent<engine::CharacterController>());
+    TakeStandingPlaces();
+}
+
+void kx_HitBoxManager::TakeStandingPlaces() {
+    standing_.clear();
+    const engine::CharacterController* capsule = bodyCapsule.Get();
+    standingHeight_ = capsule ? capsule->height() : 0;
+    followedHeight_ = standingHeight_;
+    for (const auto& box : hitBoxes) {
+        if (kx_HitBoxBase* b = box.Get())
+            standing_.push_back({engine::Ref(b->transform()), b->transform()->localPosition()});
+    }
+}
+
+void kx_HitBoxManager::LateUpdate() {
+    if (const engine::CharacterController* capsule = bodyCapsule.Get())
+        FollowCapsuleHeight(capsule->height());
+}
+
+void kx_HitBoxManager::FollowCapsuleHeight(float height) {
+    if (!(standingHeight_ > 0) || !std::isfinite(height) || height == followedHeight_) return;
+    followedHeight_ = height;
+    const float scale = height / standingHeight_;
+    for (const StandingPlace& place : standing_) {
+        if (engine::Transform* box = place.box.Get()) {
+            box->SetLocalPosition(
+                {place.localPosition.x, place.localPosition.y * scale, place.localPosition.z});
+        }
+    }
+}
+
 void kx_HitBoxManager::OnHit(const DamageInfo& info, kx_HitBoxBase* /*hitBox*/) {
     if (kx_PlayerHealthManagerBase* health = healthManager.Get()) health->DoDamage(info);
 }

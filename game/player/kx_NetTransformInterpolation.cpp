@@ -20,14 +20,6 @@ constexpr double kMinTickInterval = 1.0 / 120.0;
 constexpr double kFallbackTickInterval = 0.1;
 }  // namespace
 
-bool IsFinite(const engine::Vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-bool IsFinite(const engine::Quat& q) {
-    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
-}
-
 void NetPositionInterpolator::SetSynchronizedValues(const engine::Vec3& speed, float turnSpeed) {
     synchronizedSpeed_ = speed;
     synchronizedTurnSpeed_ = turnSpeed;

@@ -74,8 +74,4 @@ private:
     bool received_ = false;
 };
 
-// Finite in every component: what a received vector or rotation must be before it moves anything.
-bool IsFinite(const engine::Vec3& v);
-bool IsFinite(const engine::Quat& q);
-
 }  // namespace Zarn::PlayerController

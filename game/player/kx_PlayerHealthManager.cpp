@@ -62,6 +62,13 @@ bool IsWorldCause(DamageCause cause) {
     }
 }
 
+// A hit further from the attacker than its weapon reaches: allowed this much more, for the distance
+// the attacker's copy here lags behind where it shot from.
+constexpr float kRangeSlack = 1.5f;
+constexpr float kRangeSlackMetres = 15.0f;
+// A call older than this (server time) was replayed from the room's cache to a late joiner.
+constexpr double kReplayAge = 1.0;
+
 bool IsKnownCause(int cause) {
     return !EnumToString(static_cast<DamageCause>(cause)).empty();
 }
@@ -107,7 +114,30 @@ std::string_view RefuseSyncDamage(const SyncDamageRequest& r) {
     if (!r.weapon) return SyncDamageRefusal::UnknownWeapon;
     const long long bound = static_cast<long long>(r.weapon->Damage) * (r.headshot ? 5 : 1);
     if (r.damage > bound) return SyncDamageRefusal::OverWeaponDamage;
+    if (!r.judgeSituation || cause == DamageCause::Bot) return {};
+    if (!r.attackerAlive) return SyncDamageRefusal::NoLivingAttacker;
+    if (!r.withinFireRate) return SyncDamageRefusal::OverFireRate;
+    if (r.weapon->Range > 0 && r.attackerDistance >= 0 &&
+        r.attackerDistance > static_cast<float>(r.weapon->Range) * kRangeSlack + kRangeSlackMetres) {
+        return SyncDamageRefusal::OutOfRange;
+    }
+    if (r.sameTeam && !r.friendlyFire) return SyncDamageRefusal::FriendlyFireOff;
     return {};
+}
+
+bool HitRateBudget::Admit(double now, const kx_GunInfo& weapon) {
+    constexpr double kMaxCredit = 2;
+    constexpr double kRateSlack = 0.9;
+    constexpr int kPelletsPerShot = 16;  // at least any shotgun's pellet count
+    if (started && now > last) {
+        credit = std::min(kMaxCredit, credit + (now - last) / std::max(1e-3, weapon.FireRate * kRateSlack));
+    }
+    started = true;
+    last = std::max(last, now);
+    const double cost = weapon.Type == GunType::Shotgun ? 1.0 / kPelletsPerShot : 1.0;
+    if (credit + 1e-9 < cost) return false;
+    credit -= cost;
+    return true;
 }
 
 // ---- lifecycle ----------------------------------------------------------------------------------
@@ -120,6 +150,7 @@ void kx_PlayerHealthManager::Awake() {
         view->RegisterRpc(std::string(kSyncDamageRpc), this, &kx_PlayerHealthManager::SyncDamage);
         view->RegisterRpc(std::string(kPickUpHealthRpc), this, &kx_PlayerHealthManager::PickUpHealth);
         view->RegisterRpc(std::string(kRpcSyncHealthRpc), this, &kx_PlayerHealthManager::RpcSyncHealth);
+        view->RegisterRpc(std::string(kRpcSyncDeathRpc), this, &kx_PlayerHealthManager::RpcSyncDeath);
     }
     if (!isConnected()) return;
     references_.Reset(GetComponent<kx_PlayerReferences>());
@@ -257,7 +288,9 @@ bool kx_PlayerHealthManager::GetDamage(const DamageInfo& info) {
     }
     net::NetworkView* view = NetView();
     if (!view) return false;
-    return view->RPC(kSyncDamageRpc, net::RpcTarget::AllBuffered, static_cast<std::int32_t>(info.Damage),
+    // Not buffered: a player who joins later takes the health from the owner's statement, not by
+    // replaying hits from full health without the regeneration between them.
+    return view->RPC(kSyncDamageRpc, net::RpcTarget::All, static_cast<std::int32_t>(info.Damage),
                      info.SenderName, static_cast<std::int32_t>(info.Cause), info.SourcePosition,
                      info.IsHeadshot, static_cast<std::int32_t>(info.GunID), LocalPlayer());
 }
@@ -276,7 +309,7 @@ void kx_PlayerHealthManager::DoFallDamage(int damage) {
     if (!view) return;
     engine::Transform* t = transform();
     const engine::Vec3 source = t->position() - t->TransformDirection(engine::Vec3(0, 5, 1));
-    view->RPC(kSyncDamageRpc, net::RpcTarget::AllBuffered, static_cast<std::int32_t>(damage), LocalName(),
+    view->RPC(kSyncDamageRpc, net::RpcTarget::All, static_cast<std::int32_t>(damage), LocalName(),
               static_cast<std::int32_t>(DamageCause::FallDamage), source, false,
               static_cast<std::int32_t>(kFallDamageGunID), LocalPlayer());
 }
@@ -339,6 +372,8 @@ void kx_PlayerHealthManager::SyncDamage(int damage, std::string attackerName, st
                                         const net::Player* /*sendingPlayer*/, const net::MessageInfo& info) {
     // The sending player travels as a parameter too; only the server's stamp is trusted.
     EnsureInitialised();
+    // Every call counts, refused or not, so each copy gives each hit the same number.
+    const int hitNumber = ++hitsFrom_[info.senderActor];
     const net::NetworkView* view = NetView();
     const net::Player* sender = info.Sender();
     const net::Player* master = Network().MasterClient();
@@ -352,14 +387,12 @@ void kx_PlayerHealthManager::SyncDamage(int damage, std::string attackerName, st
     request.victimOwnerActor = view ? view->OwnerActor() : 0;
     request.masterActor = master ? master->actorNumber : 0;
     request.weapon = Weapon(gunId);
+    JudgeSituation(request, gunId, info);
     if (const std::string_view why = RefuseSyncDamage(request); !why.empty()) {
         engine::Log::Warning(engine::Str(kRefusedDamageLog, why, " (sender ", info.senderActor,
                                          ", attacker '", attackerName, "')"));
         return;
     }
-    // Spawn protection is judged at the time the server saw the hit, so a player who joins later and
-    // replays the buffered hits applies exactly those the others applied.
-    if (dead_ || info.timestamp < spawnProtectionEnd_) return;
     Hit hit;
     hit.damage = damage;
     hit.attackerName = std::move(attackerName);
@@ -368,7 +401,42 @@ void kx_PlayerHealthManager::SyncDamage(int damage, std::string attackerName, st
     hit.headshot = headshot;
     hit.gunId = gunId;
     hit.senderActor = info.senderActor;
+    hit.number = hitNumber;
+    // Kept whether this copy lets it through or not: the owner may name it as the fatal hit.
+    if (!isMine()) RememberHit(hit);
+    // Spawn protection is judged at the time the server saw the hit, the same moment for every peer.
+    if (dead_ || info.timestamp < spawnProtectionEnd_) return;
+    // Spent only on admitted hits: a refused flood does not starve the attacker's honest ones.
+    if (request.judgeSituation && request.weapon && request.cause == static_cast<int>(DamageCause::Player))
+        hitBudgets_[{info.senderActor, gunId}].Admit(info.timestamp, *request.weapon);
     ApplyDamage(hit);
+}
+
+// What this peer sees of a player's hit: the attacker's character (alive, where it last was, its team),
+// its fire rate on this victim and the room's friendly fire. Only for another player's live hit.
+void kx_PlayerHealthManager::JudgeSituation(SyncDamageRequest& r, int gunId, const net::MessageInfo& info) {
+    const auto cause = static_cast<DamageCause>(r.cause);
+    const bool fromPlayer =
+        cause == DamageCause::Player || (cause == DamageCause::Explosion && !r.attackerName.empty());
+    if (!fromPlayer || r.senderActor == r.victimOwnerActor || !r.weapon) return;
+    if (NetworkTime() - info.timestamp > kReplayAge) return;
+    r.judgeSituation = true;
+    const kx_PlayerHealthManager* attacker = nullptr;
+    for (const kx_PlayerHealthManager* h : world().FindObjectsOfType<kx_PlayerHealthManager>()) {
+        const net::NetworkView* v = h->NetView();
+        if (h != this && v && !v->IsRoomObject() && v->OwnerActor() == r.senderActor) attacker = h;
+    }
+    r.attackerAlive = attacker && !attacker->dead_ && attacker->gameObject()->activeInHierarchy();
+    if (!attacker) return;
+    r.attackerDistance = engine::Vec3::Distance(attacker->transform()->position(), transform()->position());
+    const Team team = attacker->victimTeam_;
+    r.sameTeam = !isOneTeamMode() && team == victimTeam_ && team != Team::None && team != Team::All;
+    const net::Value* ff = kx_NetSession::GetRoomProperties().Find(RoomPropertyKeys::FriendlyFire);
+    r.friendlyFire = ff && ff->TryGet(r.friendlyFire) && r.friendlyFire;
+    if (cause == DamageCause::Player) {
+        HitRateBudget probe = hitBudgets_[{r.senderActor, gunId}];
+        r.withinFireRate = probe.Admit(info.timestamp, *r.weapon);
+    }
 }
 
 void kx_PlayerHealthManager::PickUpHealth(std::int32_t value, const net::MessageInfo& info) {
@@ -389,8 +457,41 @@ void kx_PlayerHealthManager::RpcSyncHealth(std::int32_t value, const net::Messag
     if (info.view && info.view != NetView()) return;
     if (!SentByOwner(info, kRpcSyncHealthRpc)) return;
     EnsureInitialised();
-    if (dead_) return;
+    if (dead_ || isMine()) return;
+    if (value <= 0) {
+        // A newcomer learns of a death that its owner saw before the newcomer came.
+        currentHealth_ = 0;
+        Death(Hit{}, false);
+        return;
+    }
     currentHealth_ = std::min(maxHealth, static_cast<int>(value));
+}
+
+void kx_PlayerHealthManager::RpcSyncDeath(std::int32_t killerActor, std::int32_t killerHit,
+                                          const net::MessageInfo& info) {
+    if (info.view && info.view != NetView()) return;
+    if (!SentByOwner(info, kRpcSyncDeathRpc)) return;
+    EnsureInitialised();
+    if (dead_ || isMine()) return;
+    Hit fatal;
+    fatal.senderActor = killerActor;
+    bool known = false;
+    for (const Hit& hit : recentHits_) {
+        if (hit.senderActor == killerActor && hit.number == killerHit) {
+            fatal = hit;
+            known = true;
+            break;
+        }
+    }
+    // Credit needs this peer's own record of the fatal hit: an owner cannot hand out kills for hits
+    // that were never fired. Bots' hits come from the master and credit no player; nor does a death
+    // the owner caused itself, nor a blast of the level, which carries no attacker name.
+    const net::NetworkView* view = NetView();
+    const bool credit = known && killerActor == LocalActorNumber() && fatal.cause != DamageCause::Bot &&
+                        !(view && killerActor == view->OwnerActor()) && !fatal.attackerName.empty();
+    if (known) lastAttackerName_ = fatal.attackerName;
+    currentHealth_ = 0;
+    Death(fatal, credit);
 }
 
 void kx_PlayerHealthManager::OnNetPlayerConnected(const net::Player& player) {
@@ -425,26 +526,45 @@ void kx_PlayerHealthManager::ApplyDamage(const Hit& hit) {
         }
         PlayHitSound(hit.cause);
         lastAttackerName_ = hit.attackerName;
-        lastAttackerActor_ = hit.senderActor;
+    }
+
+    if (!isMine()) {
+        // The health itself follows the owner's statement of it.
+        if (currentHealth_ > 0 && references_ && references_->playerAnimations)
+            references_->playerAnimations->OnGetHit();
+        return;
     }
 
     if (currentHealth_ > 0) {
         currentHealth_ = SaturatingAdd(currentHealth_, -hit.damage);
-        if (isMine()) {
-            RefreshHud();
-        } else if (references_ && references_->playerAnimations) {
-            references_->playerAnimations->OnGetHit();
+        RefreshHud();
+        if (currentHealth_ > 0) {
+            StateHealth();
+            return;
         }
-        if (currentHealth_ > 0) return;
     }
 
     currentHealth_ = 0;
-    if (isMine()) {
-        GameContext::LocalPlayer::SetAlive(false);
-        RefreshHud();
-        EventHub::RaiseLocalPlayerDied();
+    GameContext::LocalPlayer::SetAlive(false);
+    RefreshHud();
+    EventHub::RaiseLocalPlayerDied();
+    // The death notice goes out before the death road's own messages (a bot's kill report among
+    // them), so every peer has the victim dead when those arrive.
+    if (net::NetworkView* view = NetView()) {
+        view->RPC(kRpcSyncDeathRpc, net::RpcTarget::Others, static_cast<std::int32_t>(hit.senderActor),
+                  static_cast<std::int32_t>(hit.number));
     }
-    Death(hit);
+    Death(hit, false);
+}
+
+void kx_PlayerHealthManager::RememberHit(const Hit& hit) {
+    recentHits_.push_back(hit);
+    if (recentHits_.size() > kRememberedHits) recentHits_.pop_front();
+}
+
+void kx_PlayerHealthManager::StateHealth() {
+    if (net::NetworkView* view = NetView())
+        view->RPC(kRpcSyncHealthRpc, net::RpcTarget::Others, static_cast<std::int32_t>(currentHealth_));
 }
 
 void kx_PlayerHealthManager::PlayHitSound(DamageCause cause) {
@@ -455,7 +575,7 @@ void kx_PlayerHealthManager::PlayHitSound(DamageCause cause) {
     if (clips[pick]) engine::AudioSource::PlayClipAtPoint(clips[pick], transform()->position(), 1.0f);
 }
 
-void kx_PlayerHealthManager::Death(const Hit& hit) {
+void kx_PlayerHealthManager::Death(const Hit& hit, bool creditKill) {
     if (dead_) return;
     dead_ = true;
     CancelRepetingDamage();
@@ -498,13 +618,7 @@ void kx_PlayerHealthManager::Death(const Hit& hit) {
     }
 
     if (!isMine()) {
-        // Credit goes to the peer whose hit the server stamped, never to a name; bots' hits come
-        // from the master and credit no player, nor do the level's blasts, which carry no name.
-        if (lastAttackerActor_ != 0 && lastAttackerActor_ == LocalActorNumber() &&
-            hit.cause != DamageCause::Bot && lastAttackerActor_ == hit.senderActor &&
-            !hit.attackerName.empty()) {
-            AddKill(hit.headshot, killMethod, hit.gunId);
-        }
+        if (creditKill) AddKill(hit.headshot, killMethod, hit.gunId);
         if ((!data || data->showDeathIcons) && !isOneTeamMode() &&
             victimTeam_ == GetTeamEnum(LocalPlayer())) {
             if (kx_ObjectPoolingBase* pool = kx_ObjectPoolingBase::Instance()) {

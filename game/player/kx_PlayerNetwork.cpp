@@ -2,6 +2,7 @@
 // weapon models, the replays of the owner's weapon calls and the hurt rules of remote bodies.
 #include "game/player/kx_PlayerNetwork.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/GameObject.h"
@@ -16,6 +17,7 @@
 #include "game/hud/kx_NamePlateBase.h"
 #include "game/match/kx_RoomMenuBase.h"
 #include "game/match/kx_SpectatorModeBase.h"
+#include "game/player/kx_FirstPersonController.h"
 #include "game/player/kx_FirstPersonControllerBase.h"
 #include "game/player/kx_PlayerAnimationsBase.h"
 #include "game/player/kx_PlayerHealthManagerBase.h"
@@ -27,7 +29,7 @@
 #include "net/NetworkClient.h"
 
 namespace Calls = Zarn::PlayerController::NetworkCalls;
-using Zarn::PlayerController::IsFinite;
+using engine::IsFinite;
 
 namespace {
 constexpr std::string_view kIdentityRefresh = "RefreshIdentity";
@@ -180,6 +182,26 @@ void kx_PlayerNetwork::UpdateOwner() {
     body->SetFPState(FPState);
 }
 
+void kx_PlayerNetwork::MirrorCrouch() {
+    kx_PlayerReferences* refs = PlayerReferences();
+    engine::CharacterController* capsule = refs ? refs->characterController.Get() : nullptr;
+    kx_FirstPersonControllerBase* base = refs ? refs->firstPersonController.Get() : nullptr;
+    Zarn::PlayerController::kx_FirstPersonController* controller = base ? base->ZarnController() : nullptr;
+    if (!capsule || !controller) return;
+    if (!(remoteStandingHeight_ > 0)) remoteStandingHeight_ = capsule->height();
+    const bool low = networkBodyState_ == PlayerState::Crouching || networkBodyState_ == PlayerState::Sliding;
+    const float target = low ? controller->crouchHeight : remoteStandingHeight_;
+    const float height = capsule->height();
+    if (height == target) return;
+    const float span = std::fabs(remoteStandingHeight_ - controller->crouchHeight);
+    const float step = controller->crouchTransitionSpeed > 0
+                           ? span / controller->crouchTransitionSpeed * engine::Time::deltaTime()
+                           : span;
+    const float next = engine::Mathf::MoveTowards(height, target, std::max(step, 1e-4f));
+    capsule->SetHeight(next);
+    capsule->SetCenter({0.0f, next * 0.5f, 0.0f});
+}
+
 void kx_PlayerNetwork::UpdateRemote() {
     engine::Transform* t = CachedTransform();
     // A parented body (a vehicle seat, a ladder rig) follows its parent, not the stream.
@@ -191,6 +213,7 @@ void kx_PlayerNetwork::UpdateRemote() {
             t->SetLocalRotation(rotationControl_->UpdateRotation(t->localRotation(), dt));
     }
     if (engine::Transform* head = HeadTarget.Get()) head->LookAt(lookPoint_);
+    MirrorCrouch();
 
     kx_PlayerReferences* refs = PlayerReferences();
     if (kx_PlayerAnimationsBase* body = refs ? refs->playerAnimations.Get() : nullptr) {
@@ -381,6 +404,9 @@ void kx_PlayerNetwork::FireSync(GunType type, engine::Vec3 position, engine::Vec
     }
     kx_NetworkGunBase* gun = currentGun_.Get();
     if (!gun) return;
+    const bool known = type == GunType::Shotgun || type == GunType::Sniper || type == GunType::Burst ||
+                       type == GunType::Machinegun || type == GunType::Pistol || type == GunType::Knife;
+    if (known && !gun->AdmitReplay()) return;
     kx_PlayerReferences* refs = PlayerReferences();
     kx_PlayerAnimationsBase* body = refs ? refs->playerAnimations.Get() : nullptr;
     switch (type) {
@@ -439,7 +465,8 @@ void kx_PlayerNetwork::FireGrenadeRpc(float spread, engine::Vec3 position, engin
         engine::Log::Warning(engine::Str(Calls::FireGrenadeRpc, kBadVectorLog));
         return;
     }
-    if (kx_NetworkGunBase* gun = currentGun_.Get()) gun->GrenadeFire(spread, position, rotation, direction);
+    kx_NetworkGunBase* gun = currentGun_.Get();
+    if (gun && gun->AdmitReplay()) gun->GrenadeFire(spread, position, rotation, direction);
 }
 
 void kx_PlayerNetwork::RPCFireCustom(net::Value table, const net::MessageInfo& info) {
@@ -454,7 +481,7 @@ void kx_PlayerNetwork::RPCFireCustom(net::Value table, const net::MessageInfo& i
         return;
     }
     kx_NetworkGunBase* gun = currentGun_.Get();
-    if (!gun) return;
+    if (!gun || !gun->AdmitReplay()) return;
     gun->FireCustomLogic(*shot);
     kx_PlayerReferences* refs = PlayerReferences();
     if (kx_PlayerAnimationsBase* body = refs ? refs->playerAnimations.Get() : nullptr)

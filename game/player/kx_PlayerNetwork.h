@@ -114,6 +114,9 @@ private:
     void UpdateOwner();
     void UpdateRemote();
     void ApplyHurtRules();
+    // Lowers and raises this copy's capsule as the owner's crouches and stands, at the owner's pace,
+    // so what follows the capsule (the hit boxes) crouches on every peer.
+    void MirrorCrouch();
     engine::Vec3 OwnerLookPoint();
     int OwnerGunId();
 
@@ -128,6 +131,7 @@ private:
     bool grounded_ = false;
     engine::Vec3 velocity_ = engine::Vec3::Zero();
     bool receivedPacket_ = false;
+    float remoteStandingHeight_ = 0;  // the capsule's height when this copy first mirrored a crouch
     int lastShownGunId_ = -1;
     bool weaponsBlocked_ = false;
     bool friendCollisionDone_ = false;

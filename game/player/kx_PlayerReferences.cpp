@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "game/core/kx_GameManager.h"
 #include "game/player/kx_PlayerAnimationsBase.h"
 #include "game/player/kx_PlayerHealthManagerBase.h"
 #include "game/player/kx_PlayerIKBase.h"
@@ -113,4 +114,9 @@ kx_PlayerIKBase* kx_PlayerReferences::playerIK() {
     if (!playerAnimations) return nullptr;
     if (!playerIK_) playerIK_.Reset(playerAnimations->GetComponentInChildren<kx_PlayerIKBase>(true));
     return playerIK_.Get();
+}
+
+kx_PlayerReferences* kx_PlayerReferences::LocalPlayer() {
+    const kx_GameManager* manager = kx_GameManager::Instance();
+    return manager ? manager->LocalPlayerReferences() : nullptr;
 }

@@ -94,6 +94,10 @@ public:
     // Null without a body animation; else the IK under the body animation (cached).
     kx_PlayerIKBase* playerIK();
 
+    // The local player's character hub as the match manager holds it; null without a manager or
+    // while the local player has no character.
+    static kx_PlayerReferences* LocalPlayer();
+
 private:
     engine::Ref<engine::Transform> cachedTransform_;
     engine::Ref<engine::Transform> cameraTransform_;

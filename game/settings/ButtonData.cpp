@@ -2,6 +2,7 @@
 #include "game/settings/ButtonData.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/Time.h"
 #include "engine/input/Input.h"

@@ -1,7 +1,9 @@
 // ButtonMapped: reading and writing binding sets and their lists.
 #include "game/settings/ButtonMapped.h"
 
-#include "game/core/JsonFields.h"
+#include <nlohmann/json.hpp>
+
+#include "game/core/LenientJsonFields.h"
 
 nlohmann::ordered_json Mapped::ToJson() const {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
@@ -27,7 +29,7 @@ std::optional<Mapped> Mapped::FromJson(const nlohmann::json& doc) {
 
 std::shared_ptr<ButtonMapped> ButtonMapped::FromJson(const nlohmann::json& doc) {
     auto set = std::make_shared<ButtonMapped>();
-    Zarn::Internal::JsonFields fields(doc, "ButtonMapped");
+    Zarn::Internal::LenientJsonFields fields(doc, "ButtonMapped");
     fields.Read("inputType", set->inputType);
     fields.Read("mapped", set->mapped);
     return set;

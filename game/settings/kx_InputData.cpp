@@ -6,7 +6,7 @@
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/World.h"
-#include "game/core/JsonFields.h"
+#include "game/core/LenientJsonFields.h"
 
 namespace Zarn::InputManager {
 
@@ -123,7 +123,7 @@ void kx_InputData::SaveMapped() {
 
 std::shared_ptr<kx_InputData> kx_InputData::FromJson(const nlohmann::json& doc) {
     auto data = std::make_shared<kx_InputData>();
-    Zarn::Internal::JsonFields fields(doc, "InputManager");
+    Zarn::Internal::LenientJsonFields fields(doc, "InputManager");
     fields.Read("inputVersion", data->inputVersion);
     fields.Read("useGamePadNavigation", data->useGamePadNavigation);
     fields.Read("runWithButton", data->runWithButton);

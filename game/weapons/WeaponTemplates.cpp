@@ -7,6 +7,8 @@
 #include "engine/Resources.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
@@ -17,12 +19,15 @@
 #include "game/core/kx_ObjectPooling.h"
 #include "game/player/ShakerPresent.h"
 #include "game/weapons/ProjectileTemplates.h"
+#include "game/weapons/kx_AnimatorReloadEvent.h"
 #include "game/weapons/kx_Bullet.h"
 #include "game/weapons/kx_Gun.h"
 #include "game/weapons/kx_GunManager.h"
 #include "game/weapons/kx_GunPickUp.h"
 #include "game/weapons/kx_GunPickUpManager.h"
+#include "game/weapons/kx_NetworkGun.h"
 #include "game/weapons/kx_PlayerClassLoadout.h"
+#include "game/weapons/kx_WeaponAnimation.h"
 
 namespace Zarn::Content {
 
@@ -34,6 +39,11 @@ constexpr std::string_view kImpactPools[] = {"decal",  "decalm",  "decalw", "dec
                                              "decals", "decalwt", "blood"};
 const engine::Vec3 kWeaponOffset{0.15f, -0.15f, 0.3f};
 const engine::Vec3 kMuzzleOffset{0.0f, 0.03f, 0.45f};
+// Where a remote body holds its weapon model, from its root, and the model's left-hand grip.
+const engine::Vec3 kThirdPersonHandOffset{0.2f, 1.35f, 0.35f};
+const engine::Vec3 kLeftHandGripOffset{0.0f, -0.02f, 0.25f};
+constexpr std::string_view kLeftHandGripName = "LeftHandGrip";
+constexpr std::string_view kGrenadeInHandName = "GrenadeInHand";
 // How fast a weapon moves into and out of its aiming pose (the step of the pose blend per second).
 constexpr float kAimSpeed = 8.0f;
 const engine::Vec3 kPickUpSize{0.7f, 0.15f, 0.25f};
@@ -85,6 +95,53 @@ engine::GameObject* BuildImpact(engine::World& world, std::string_view pool) {
     return object;
 }
 
+// The animator controller content of each weapon family.
+std::string_view WeaponAnimatorFor(GunType type) {
+    switch (type) {
+        case GunType::Shotgun:
+        case GunType::Sniper:
+            return kShellLoadedAnimator;
+        case GunType::Knife:
+            return kKnifeAnimator;
+        case GunType::Grenade:
+            return kGrenadeAnimator;
+        default:
+            return kFirearmAnimator;
+    }
+}
+
+std::shared_ptr<engine::AnimationClip> ClipOf(const engine::AnimatorController& controller,
+                                              std::string_view state) {
+    if (controller.layers().empty()) return nullptr;
+    const engine::AnimatorControllerLayer& base = controller.layers().front();
+    const int i = base.FindState(engine::AnimatorHash(state));
+    return i >= 0 ? base.states[static_cast<std::size_t>(i)].clip : nullptr;
+}
+
+// The weapon's animator with its family's controller, and the animation that reads the clip lengths
+// from the same states it plays.
+void AddWeaponAnimation(engine::GameObject& weapon, GunType type) {
+    namespace N = Zarn::WeaponAnimationNames;
+    auto* animator = weapon.AddComponent<engine::Animator>();
+    auto* animation = weapon.AddComponent<kx_WeaponAnimation>();
+    animation->m_AnimationType = AnimationType::Animator;
+    // Automatic fire spans the fire state over the shot interval, so the clip keeps pace with the rate.
+    animation->fireBlendMethod = type == GunType::Machinegun || type == GunType::Burst
+                                     ? FireBlendMethod::FireRate
+                                     : FireBlendMethod::FireSpeed;
+    if (!animator->SetController(WeaponAnimatorFor(type))) return;
+    const engine::AnimatorController& controller = *animator->runtimeAnimatorController();
+    animation->DrawName = ClipOf(controller, N::Draw);
+    animation->TakeOut = ClipOf(controller, N::Hide);
+    animation->SoloFireClip = ClipOf(controller, N::Fire);
+    animation->FireAimAnimation = ClipOf(controller, N::AimFire);
+    animation->QuickFireAnim = ClipOf(controller, N::QuickFire);
+    animation->ReloadName = ClipOf(controller, N::Reload);
+    animation->StartReloadAnim = ClipOf(controller, N::StartReload);
+    animation->InsertAnim = ClipOf(controller, N::Insert);
+    animation->AfterReloadAnim = ClipOf(controller, N::EndReload);
+}
+
 // Per type values the configuration does not carry.
 void Tune(kx_Gun& gun, GunType type) {
     switch (type) {
@@ -119,6 +176,10 @@ void Tune(kx_Gun& gun, GunType type) {
             gun.numberOfClips = 2;
             gun.maxNumberOfClips = 4;
             gun.grenade = std::string(kHandGrenadeTemplate);
+            // The throw pushes with 22 x speed forward and 33 x drop factor up: about 22 m/s and
+            // 4 m/s on the 0.4 kg grenade.
+            gun.bulletSpeed = 0.4f;
+            gun.bulletDropFactor = 0.05f;
             gun.CanAuto = gun.CanSemi = false;
             break;
         default:
@@ -130,6 +191,7 @@ void Tune(kx_Gun& gun, GunType type) {
 void RegisterWeaponTemplates(engine::World& world) {
     world.resources().RegisterTemplate(std::string(kBulletTemplate), BuildBullet);
     RegisterProjectileTemplates(world);
+    kx_AnimatorReloadEvent::Register(world);
     for (std::string_view pool : kImpactPools) {
         world.resources().RegisterTemplate(engine::Str(kImpactTemplatePrefix, pool),
                                            [pool](engine::World& w) { return BuildImpact(w, pool); });
@@ -180,6 +242,8 @@ kx_GunManager* BuildFirstPersonWeapons(engine::World& world, engine::Transform* 
         engine::GameObject* muzzle = world.CreateGameObject(std::string(kMuzzleName));
         muzzle->transform()->SetParent(weapon->transform(), false);
         muzzle->transform()->SetLocalPosition(kMuzzleOffset);
+        // Before the weapon, so the animator is ready when the weapon's draw plays on it.
+        AddWeaponAnimation(*weapon, info.Type);
         auto* gun = weapon->AddComponent<kx_Gun>();
         gun->GunID = static_cast<int>(id);
         gun->muzzlePoint.Reset(muzzle->transform());
@@ -197,6 +261,43 @@ kx_GunManager* BuildFirstPersonWeapons(engine::World& world, engine::Transform* 
     manager->m_SupportClass = resources.Load<kx_PlayerClassLoadout>(kSupportLoadout);
     manager->m_EngineerClass = resources.Load<kx_PlayerClassLoadout>(kEngineerLoadout);
     return manager;
+}
+
+std::vector<kx_NetworkGun*> BuildThirdPersonWeapons(engine::World& world, engine::Transform* parent,
+                                                    const kx_GunManager* manager) {
+    std::vector<kx_NetworkGun*> models;
+    if (!manager) return models;
+    engine::GameObject* holder = world.CreateGameObject(std::string(kNetGunsName));
+    holder->transform()->SetParent(parent, false);
+    holder->transform()->SetLocalPosition(kThirdPersonHandOffset);
+    for (const auto& ref : manager->AllGuns) {
+        kx_Gun* gun = ref.Get();
+        if (!gun) continue;
+        engine::GameObject* model = world.CreateGameObject(gun->gameObject()->name());
+        // Hidden until the body holds it, so nothing wakes before the owner's weapon is known.
+        model->SetActive(false);
+        model->transform()->SetParent(holder->transform(), false);
+        auto* networkGun = model->AddComponent<kx_NetworkGun>();
+        networkGun->LocalGun.Reset(gun);
+        engine::GameObject* grip = world.CreateGameObject(std::string(kLeftHandGripName));
+        grip->transform()->SetParent(model->transform(), false);
+        grip->transform()->SetLocalPosition(kLeftHandGripOffset);
+        networkGun->LeftHandPosition.Reset(grip->transform());
+        const GunType type = gun->Info().Type;
+        if (type == GunType::Grenade) {
+            networkGun->Bullet = gun->grenade;
+            engine::GameObject* inHand = world.CreateGameObject(std::string(kGrenadeInHandName));
+            inHand->transform()->SetParent(model->transform(), false);
+            networkGun->DesactiveOnOffAmmo.Reset(inHand);
+        } else if (type != GunType::Knife) {
+            engine::GameObject* flash = world.CreateGameObject(std::string(kMuzzleName));
+            flash->transform()->SetParent(model->transform(), false);
+            flash->transform()->SetLocalPosition(kMuzzleOffset);
+            networkGun->MuzzleFlash.Reset(flash->AddComponent<engine::ParticleSystem>());
+        }
+        models.push_back(networkGun);
+    }
+    return models;
 }
 
 }  // namespace Zarn::Content

@@ -3,12 +3,14 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 namespace engine {
 class Transform;
 class World;
 }  // namespace engine
 class kx_GunManager;
+class kx_NetworkGun;
 
 namespace Zarn::Content {
 
@@ -18,12 +20,19 @@ inline constexpr std::string_view kWeaponHolderName = "Weapons";
 inline constexpr std::string_view kMuzzleName = "Muzzle";
 inline constexpr std::string_view kHandGrenadeTemplate = "HandGrenade";
 inline constexpr std::string_view kPickUpManagerObjectName = "Pick Up Manager";
+inline constexpr std::string_view kNetGunsName = "NetGuns";
+// Animator controller content of the first-person weapons, by family.
+inline constexpr std::string_view kFirearmAnimator = "WeaponAnimators/Firearm";
+inline constexpr std::string_view kShellLoadedAnimator = "WeaponAnimators/ShellLoaded";
+inline constexpr std::string_view kKnifeAnimator = "WeaponAnimators/Knife";
+inline constexpr std::string_view kGrenadeAnimator = "WeaponAnimators/Grenade";
 // Bullets in flight across every shooter of a peer; the ring takes back the oldest beyond this.
 inline constexpr int kBulletPoolSize = 120;
 inline constexpr int kImpactPoolSize = 20;
 inline constexpr int kBloodPoolSize = 30;
 
-// Registers "Bullet" and one effect template per impact pool.
+// Registers "Bullet", the hand grenade, one effect template per impact pool and the weapons' animator
+// state behaviours.
 void RegisterWeaponTemplates(engine::World& world);
 // The pick-up template of every configured weapon (its PickUpPrefab name) and the scene's pick-up
 // manager; called by the match scene recipe, once the configuration is loaded.
@@ -33,5 +42,11 @@ void BuildObjectPool(engine::World& world);
 // One inactive weapon object per configured weapon, under a "Weapons" holder below `camera`, and the
 // weapon slot manager on the holder, which chooses which is active; null without a configuration.
 kx_GunManager* BuildFirstPersonWeapons(engine::World& world, engine::Transform* camera);
+
+// One hidden third-person model per first-person weapon of `manager`, under a "NetGuns" holder below
+// `parent` (the character's remote objects), each mirroring its weapon; the player's network
+// synchronisation shows the one the owner holds.
+std::vector<kx_NetworkGun*> BuildThirdPersonWeapons(engine::World& world, engine::Transform* parent,
+                                                    const kx_GunManager* manager);
 
 }  // namespace Zarn::Content

@@ -144,8 +144,10 @@ bool kx_Bullet::CastSegment(const engine::Vec3& from, const engine::Vec3& direct
         engine::Collider* collider = hit.collider.Get();
         engine::GameObject* object = collider ? collider->gameObject() : nullptr;
         if (!object) return false;
-        const bool lookThrough = object->CompareTag(kIgnoreBulletTag) ||
-                                 (collider->isTrigger() && !object->CompareTag(Zarn::Content::kBodyPartTag));
+        const bool lookThrough =
+            object->CompareTag(kIgnoreBulletTag) ||
+            (collider->isTrigger() && !object->CompareTag(Zarn::Content::kBodyPartTag)) ||
+            IsShootersOwn(collider);
         if (!lookThrough) {
             hit.distance += length - left;
             return true;
@@ -155,6 +157,11 @@ bool kx_Bullet::CastSegment(const engine::Vec3& from, const engine::Vec3& direct
         left -= advanced;
     }
     return false;
+}
+
+bool kx_Bullet::IsShootersOwn(const engine::Collider* collider) const {
+    const engine::Transform* shooter = shot_ && shot_->Shooter ? shot_->Shooter->Actor.Get() : nullptr;
+    return shooter && collider->transform()->IsChildOf(shooter);
 }
 
 DamageInfo kx_Bullet::BuildDamage() const {
@@ -167,8 +174,7 @@ DamageInfo kx_Bullet::BuildDamage() const {
     info.GunID = shot.WeaponID;
     if (shot.Shooter) {
         info.SenderName = shot.Shooter->Name;
-        if (const net::Player* player = shot.Shooter->GetNetworkPlayer())
-            info.SenderNetPlayer = player->actorNumber;
+        if (const net::Player* player = shot.Shooter->GetNetworkPlayer()) info.SenderNetPlayer = *player;
     }
     return info;
 }
@@ -209,7 +215,7 @@ void kx_Bullet::PlayerRootHit(const engine::RaycastHit& hit) {
     if (!shot.Shooter || shot.Shooter->isRealPlayer) return;
     if (!(isOneTeamMode() || FriendlyFireOn() || references->PlayerTeam() != shot.Shooter->Team)) return;
     DamageInfo info = BuildDamage();
-    info.SenderNetPlayer = DamageInfo::kNoActor;
+    info.SenderNetPlayer.reset();
     info.Cause = DamageCause::Bot;
     if (kx_PlayerHealthManagerBase* health = references->playerHealthManager.Get()) health->DoDamage(info);
 }

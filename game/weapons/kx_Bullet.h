@@ -12,8 +12,9 @@
 #include "game/weapons/kx_ProjectileBase.h"
 
 namespace engine {
+class Collider;
 class LineRenderer;
-}
+}  // namespace engine
 
 // Pooled effect names.
 inline constexpr std::string_view kBloodEffectName = "blood";
@@ -28,7 +29,8 @@ inline constexpr std::string_view kProjectileTag = "Projectile";
 //
 // Hit boxes are trigger colliders (so that the character's own mover never stands on them). The
 // check ray therefore reports triggers, but only those tagged "BodyPart"; every other trigger, and
-// every "IgnoreBullet" collider, is looked through, and the ray goes on behind it.
+// every "IgnoreBullet" collider, is looked through, and the ray goes on behind it; so is everything of
+// the shooter's own character.
 class kx_Bullet : public kx_ProjectileBase {
 public:
     // ---- editor data ----
@@ -56,6 +58,10 @@ private:
     // One check ray over [from, from + direction * length]; false when nothing counts.
     bool CastSegment(const engine::Vec3& from, const engine::Vec3& direction, float length,
                      engine::RaycastHit& hit) const;
+    // Whether the collider belongs to the shooter's own character: a shot leaves from inside its
+    // shooter's hit boxes (the eye sits in the head, a downward aim crosses the chest), so they are
+    // looked through, whoever fired.
+    bool IsShootersOwn(const engine::Collider* collider) const;
     // True when the hit ends the flight.
     bool ResolveHit(const engine::RaycastHit& hit);
     DamageInfo BuildDamage() const;

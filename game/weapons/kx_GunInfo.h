@@ -4,8 +4,9 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "game/core/GameEnums.h"
-#include "game/core/JsonFields.h"
 #include "game/core/ZarnItemUnlockability.h"
 
 // A weapon's identifier is its index in the configuration's AllWeapons list.
@@ -24,21 +25,5 @@ public:
     std::string PickUpPrefab;  // name of the pick-up template
     std::string GunIcon;       // name of the icon sprite
 
-    static std::shared_ptr<kx_GunInfo> FromJson(const nlohmann::json& content) {
-        auto info = std::make_shared<kx_GunInfo>();
-        Zarn::Internal::JsonFields f(content, "kx_GunInfo");
-        f.Read("Name", info->Name);
-        f.Read("Type", info->Type);
-        f.Read("Active", info->Active);
-        f.Read("Damage", info->Damage);
-        f.Read("FireRate", info->FireRate);
-        f.Read("ReloadTime", info->ReloadTime);
-        f.Read("Range", info->Range);
-        f.Read("Accuracy", info->Accuracy);
-        f.Read("Weight", info->Weight);
-        f.Read("Unlockability", info->Unlockability);
-        f.Read("PickUpPrefab", info->PickUpPrefab);
-        f.Read("GunIcon", info->GunIcon);
-        return info;
-    }
+    static std::shared_ptr<kx_GunInfo> FromJson(const nlohmann::json& content);
 };

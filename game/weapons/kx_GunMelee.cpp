@@ -9,6 +9,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "game/core/kx_GameData.h"
 #include "game/core/kx_GameManager.h"
 #include "game/core/kx_NetSession.h"
 #include "game/core/kx_ObjectPoolingBase.h"
@@ -16,6 +17,7 @@
 #include "game/player/kx_PlayerNetwork.h"
 #include "game/player/kx_PlayerReferences.h"
 #include "game/weapons/IDamageable.h"
+#include "game/weapons/kx_Bullet.h"
 #include "game/weapons/kx_CameraRayBase.h"
 #include "game/weapons/kx_CrosshairBase.h"
 #include "game/weapons/kx_Gun.h"
@@ -27,10 +29,16 @@ constexpr float kKnifeRadius = 0.2f;
 constexpr float kKnifeFlagTime = 0.5f;
 constexpr float kThrowForceScale = 22.0f;
 constexpr float kLiftScale = 33.0f;
-constexpr std::string_view kBloodPool = "blood";
 
 float Now() {
     return engine::Time::time();
+}
+
+// Every layer but the remote characters' movers: a body's hit boxes sit inside its mover capsule,
+// which would otherwise take every strike (bullets leave it out the same way).
+std::uint32_t KnifeLayers() {
+    const auto* layers = kx_GameData::TagsAndLayerSettings();
+    return engine::Physics::AllLayers & ~(layers ? layers->RemotePlayerRootLayer : 0u);
 }
 }  // namespace
 
@@ -56,14 +64,15 @@ float kx_Gun::KnifeAttack(bool quick) {
         knifeAttacking_ = true;
         StartCoroutine(KnifeAttackFlags());
         engine::RaycastHit hit;
-        if (engine::Physics::SphereCast(eye->position(), kKnifeRadius, eye->forward(), hit, reach)) {
+        if (engine::Physics::SphereCast(eye->position(), kKnifeRadius, eye->forward(), hit, reach,
+                                        KnifeLayers())) {
             engine::GameObject* object = hit.gameObject();
             const bool bodyPart = object->CompareTag(Zarn::Content::kBodyPartTag);
             if (auto* damageable = object->GetComponent<IDamageable>()) {
                 DamageInfo info;
                 info.Damage = Info().Damage;  // the weapon's extra damage does not apply to the blade
                 const net::Player* local = kx_NetSession::LocalPlayer();
-                if (bodyPart && local) info.SenderNetPlayer = local->actorNumber;
+                if (bodyPart && local) info.SenderNetPlayer = *local;
                 info.Cause = DamageCause::Player;
                 kx_GameManager* manager = kx_GameManager::Instance();
                 info.Sender = manager ? manager->LocalActor() : nullptr;
@@ -76,11 +85,12 @@ float kx_Gun::KnifeAttack(bool quick) {
             if (bodyPart) {
                 kx_ObjectPoolingBase* pool = kx_ObjectPoolingBase::Instance();
                 engine::GameObject* blood =
-                    pool ? pool->Instantiate(kBloodPool, hit.point,
+                    pool ? pool->Instantiate(kBloodEffectName, hit.point,
                                              engine::Quat::FromToRotation(engine::Vec3::Up(), hit.normal))
                          : nullptr;
-                if (pool && !blood)
-                    engine::Log::Warning("No blood effect could be taken from the pool \"blood\".");
+                if (!blood)
+                    engine::Log::Warning(engine::Str("No blood effect could be taken from the pool \"",
+                                                     kBloodEffectName, "\"."));
             }
         }
         result = PlayFireAnimation(quick ? WeaponAnimationFlags::QuickFire : WeaponAnimationFlags::None);
@@ -112,9 +122,12 @@ void kx_Gun::GrenadeThrow(bool fastFire) {
         Reload(1.0f);
         return;
     }
+    // Nothing in the hand: a throw now would conjure a grenade and drive the count below zero.
+    if (bulletsLeft() <= 0) return;
     isFiring = true;
     throwing_ = true;
-    if (ThrowByAnimation) {
+    // Only an animation can release a grenade by its event; without one the throw is timed.
+    if (ThrowByAnimation && weaponAnimation()) {
         nextFireTime_ = Now() + Info().FireRate;
         PlayFireAnimation(fastFire ? WeaponAnimationFlags::QuickFire : WeaponAnimationFlags::None);
     } else {

@@ -29,4 +29,7 @@ public:
     virtual void DesactiveGrenade(bool active, const std::shared_ptr<engine::Material>& material) = 0;
     // False when the model has no custom weapon to replay the table with.
     virtual bool FireCustomLogic(const net::Table& table) = 0;
+    // Asked before each replayed shot or throw: false when it comes faster than the mirrored weapon
+    // can fire, so a peer cannot make a body fire without limit.
+    virtual bool AdmitReplay() { return true; }
 };

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "engine/World.h"
-#include "game/core/JsonFields.h"
+#include "game/core/LenientJsonFields.h"
 #include "game/core/kx_GameData.h"
 
 std::string kx_PlayerClassLoadout::ToString() const {
@@ -13,7 +13,7 @@ std::string kx_PlayerClassLoadout::ToString() const {
 
 std::shared_ptr<kx_PlayerClassLoadout> kx_PlayerClassLoadout::FromJson(const nlohmann::json& content) {
     auto loadout = std::make_shared<kx_PlayerClassLoadout>();
-    Zarn::Internal::JsonFields f(content, "kx_PlayerClassLoadout");
+    Zarn::Internal::LenientJsonFields f(content, "kx_PlayerClassLoadout");
     f.Read("Primary", loadout->Primary);
     f.Read("Secondary", loadout->Secondary);
     f.Read("Perks", loadout->Perks);
@@ -31,7 +31,7 @@ bool kx_WeaponSlotRuler::IsAllowed(GunType type, int slot) const {
 
 std::shared_ptr<kx_WeaponSlotRuler> kx_WeaponSlotRuler::FromJson(const nlohmann::json& content) {
     auto ruler = std::make_shared<kx_WeaponSlotRuler>();
-    Zarn::Internal::JsonFields f(content, "kx_WeaponSlotRuler");
+    Zarn::Internal::LenientJsonFields f(content, "kx_WeaponSlotRuler");
     f.Read("primarySlots", ruler->primarySlots);
     f.Read("secondarySlots", ruler->secondarySlots);
     f.Read("perksSlots", ruler->perksSlots);

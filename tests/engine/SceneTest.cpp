@@ -1,10 +1,12 @@
 // Scene loading: teardown, survivors, wake order, deferred loads and unknown names; templates and content.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <unistd.h>
 
 #include <fstream>
 
+#include "engine/JsonAsset.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;

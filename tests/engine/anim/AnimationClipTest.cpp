@@ -1,5 +1,6 @@
 // Clip event crossing rule and clip content decoding.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <vector>
 

@@ -1,5 +1,6 @@
 // State-machine animator: triggers, cross-fades, clip events, state behaviours, IK records, content, worlds.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>

@@ -1,5 +1,6 @@
 // Audio sources: is-playing lifetime with pitch, pause, delays, one-shots, play at point, the play log.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>

@@ -1,6 +1,7 @@
 // Input: key edges across frames, named buttons and smoothed axes, mouse, touches, settings decoding, worlds
 // apart.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/input/Input.h"
 #include "tests/support/EngineFixture.h"

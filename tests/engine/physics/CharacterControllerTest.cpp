@@ -88,6 +88,38 @@ TEST_F(CharacterControllerTest, ClimbsStepsUpToTheStepOffsetOnly) {
     }
 }
 
+// Frame-sized moves (60 per second, with the game's stick-to-ground push) at walking, crouching and
+// running speeds: the round bottom meets a step's edge differently at each, and slow moves overhang
+// the step only a little each time.
+TEST_F(CharacterControllerTest, ClimbsEveryStepWithinTheStepOffsetAtAnySpeedAndNoHigherOne) {
+    constexpr float kFrame = 1.0f / 60.0f;
+    constexpr float kStick = 10.0f;  // m/s down, as the controller pushes a grounded character
+    const float offset = mover_->stepOffset();
+    const float heights[] = {0.05f, 0.15f, 0.25f, offset - 0.01f, offset + 0.03f, 0.5f};
+    const float speeds[] = {0.5f, 1.0f, 2.0f, 2.6f, 4.5f, 8.0f};
+    for (float height : heights) {
+        auto* step = Box("Step", {0, height / 2, 4}, {6, height, 4});  // from z = 2 to z = 6
+        const bool climbable = height <= offset;
+        for (float speed : speeds) {
+            SCOPED_TRACE(testing::Message() << "step " << height << " m at " << speed << " m/s");
+            mover_->transform()->SetPosition({0, 0.1f, 0});
+            mover_->Move({0, -0.5f, 0});
+            // Enough moves to cover 3.5 m, the step's near edge being 2 m away.
+            const int moves = static_cast<int>(3.5f / (speed * kFrame)) + 1;
+            for (int i = 0; i < moves; ++i) mover_->Move(Vec3(0, -kStick, speed) * kFrame);
+            if (climbable) {
+                EXPECT_GT(Feet().z, 3.0f);
+                EXPECT_NEAR(Feet().y, height + mover_->skinWidth(), 0.02f);
+                EXPECT_TRUE(mover_->isGrounded());
+            } else {
+                EXPECT_LT(Feet().z, 2.0f);
+                EXPECT_NEAR(Feet().y, mover_->skinWidth(), 0.02f);
+            }
+        }
+        world().DestroyImmediate(step->gameObject());
+    }
+}
+
 TEST_F(CharacterControllerTest, WalksUpWalkableSlopesAndNotSteeperOnes) {
     struct Case {
         float degrees;

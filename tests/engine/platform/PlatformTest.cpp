@@ -1,5 +1,6 @@
 // Platform stand-ins: screen effects and the post-processing profile, analytics, drone flight.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/platform/Analytics.h"
 #include "engine/platform/DroneFlight.h"

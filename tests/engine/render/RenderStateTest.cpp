@@ -1,5 +1,6 @@
 // Materials and shaders, renderer material copies, particles, trails, lines, terrain, settings per world.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"

@@ -1,6 +1,7 @@
 // UI inspection and content: snapshots, content bindings, the immediate-mode GUI record, layouts, worlds
 // apart.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/ui/Bindings.h"
 #include "engine/ui/Gui.h"

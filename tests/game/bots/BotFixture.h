@@ -1,5 +1,5 @@
-// BotFixture: peers on the Factory map with a recording bot manager and cover manager, a recording kill
-// feed and the shipped bot template, for the bots' multi-peer tests.
+// BotFixture: peers on the shipped Factory map (with its cover points) and the shipped bot template, a
+// recording bot manager and a recording kill feed, for the bots' multi-peer tests.
 #pragma once
 
 #include <memory>
@@ -52,46 +52,6 @@ public:
     void OnBotDeath(kx_AIShooter* bot, kx_AIShooter*) override { botDeaths.push_back(bot->AIName()); }
 };
 
-class TestCoverPoint : public kx_AICoverPointBase {
-public:
-    engine::Vec3 Position() override { return transform()->position(); }
-};
-
-// The nearest cover (optionally not one given), every cover free.
-class TestCoverManager : public kx_AICovertPointManagerBase {
-public:
-    std::vector<TestCoverPoint*> covers;
-    int requests = 0;
-
-    kx_AICoverPointBase* Nearest(engine::Transform* origin, kx_AICoverPointBase* excluded, float limit) {
-        ++requests;
-        kx_AICoverPointBase* best = nullptr;
-        float bestDistance = limit;
-        for (TestCoverPoint* c : covers) {
-            if (c == excluded) continue;
-            const float d = engine::Vec3::Distance(origin->position(), c->Position());
-            if (d < bestDistance) {
-                bestDistance = d;
-                best = c;
-            }
-        }
-        return best;
-    }
-    kx_AICoverPointBase* GetCloseCover(engine::Transform* origin) override {
-        return Nearest(origin, nullptr, 50);
-    }
-    kx_AICoverPointBase* GetCloseCover(engine::Transform* origin, kx_AICoverPointBase* excluded) override {
-        return Nearest(origin, excluded, 50);
-    }
-    kx_AICoverPointBase* GetCloseCoverForced(engine::Transform* origin) override {
-        return Nearest(origin, nullptr, 100000);
-    }
-    kx_AICoverPointBase* GetCoverOnRadius(engine::Transform* origin, float radius) override {
-        kx_AICoverPointBase* c = Nearest(origin, nullptr, radius);
-        return c ? c : Nearest(origin, nullptr, 100000);
-    }
-};
-
 class RecordingFeed : public kx_KillFeedBase {
 public:
     std::vector<net::Table> entries;
@@ -107,12 +67,6 @@ struct BotPeerEvents {
     std::vector<DamageDealtInfo> dealt;
     int playersDied = 0;
 };
-
-// The Factory's four low covers, in front of each team's base.
-inline const std::vector<engine::Vec3>& FactoryCovers() {
-    static const std::vector<engine::Vec3> covers = {{5, 0, -9}, {-5, 0, -9}, {5, 0, 9}, {-5, 0, 9}};
-    return covers;
-}
 
 class BotPeers {
 public:
@@ -130,13 +84,6 @@ public:
                 w.CreateGameObject("UpdateManager")->AddComponent<Zarn::Internal::kx_UpdateManager>();
                 feeds_.push_back(w.CreateGameObject("KillFeed")->AddComponent<RecordingFeed>());
                 managers_.push_back(w.CreateGameObject("Bot Manager")->AddComponent<RecordingBotManager>());
-                auto* covers = w.CreateGameObject("Covers")->AddComponent<TestCoverManager>();
-                for (const engine::Vec3& at : FactoryCovers()) {
-                    engine::GameObject* point = w.CreateGameObject("Cover");
-                    point->transform()->SetPosition(at);
-                    covers->covers.push_back(point->AddComponent<TestCoverPoint>());
-                }
-                covers_.push_back(covers);
                 configure(*kx_GameData::Instance());
                 BotPeerEvents& e = events_[static_cast<std::size_t>(i)];
                 EventHub::LocalKillConfirmed().Add([&e](const KillInfo& k) { e.kills.push_back(k); });
@@ -210,7 +157,6 @@ public:
     NetHarness& Harness() { return h_; }
     kx_GameManager* Manager(int peer) { return fakes_[peer].manager; }
     RecordingBotManager& Bots(int peer) { return *managers_[peer]; }
-    TestCoverManager& Covers(int peer) { return *covers_[peer]; }
     RecordingFeed& Feed(int peer) { return *feeds_[peer]; }
     BotPeerEvents& Events(int peer) { return events_[static_cast<std::size_t>(peer)]; }
     engine::LogCapture& Log(int peer) { return *logs_[peer]; }
@@ -221,7 +167,6 @@ private:
     std::vector<MatchFakes> fakes_;
     std::vector<RecordingFeed*> feeds_;
     std::vector<RecordingBotManager*> managers_;
-    std::vector<TestCoverManager*> covers_;
     std::vector<BotPeerEvents> events_;
 };
 

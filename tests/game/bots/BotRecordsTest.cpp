@@ -1,6 +1,7 @@
 // The bot settings records with their authored defaults and content form, the statistics record and
 // the bot's sounds.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <memory>
 

@@ -149,6 +149,8 @@ struct MatchFakes {
 // What of the real match scene stays beside the stand-ins. The real round clock never does: the
 // recording timer takes its place. The real room settings reset the local team when they wake
 // (offline they always set "None"), so tests of the match manager's own team handling leave them out.
+// The shipped kill feed and room menu make way for the recording ones the tests add, which the
+// scene's singletons would otherwise never find.
 struct FactoryFakeOptions {
     bool roomSettings = true;
 };
@@ -157,14 +159,13 @@ inline MatchFakes LoadFactoryWithFakes(engine::World& world, FactoryFakeOptions 
     Zarn::Content::RegisterAll(world);
     world.scenes().RegisterScene("Factory", [options](engine::World& w) {
         Zarn::Content::BuildMatchScene(w, std::string_view("Factory"));
-        if (engine::GameObject* clock = w.FindByName(Zarn::Content::kMatchTimeObjectName, true))
-            w.DestroyImmediate(clock);
-        // The recording bot stand-in takes the real bot manager's place.
-        if (engine::GameObject* bots = w.FindByName(Zarn::Content::kBotManagerObjectName, true))
-            w.DestroyImmediate(bots);
-        // The recording hub below stands in for the real one.
-        if (engine::GameObject* hud = w.FindByName(Zarn::Content::HudPaths::Root, true))
-            w.DestroyImmediate(hud);
+        // The recording stand-ins take the place of the real timer, bot manager, hub, kill feed and
+        // room menu.
+        for (std::string_view name :
+             {Zarn::Content::kMatchTimeObjectName, Zarn::Content::kBotManagerObjectName, Zarn::Content::HudPaths::Root,
+              Zarn::Content::kKillFeedObjectName, Zarn::Content::kRoomMenuObjectName}) {
+            if (engine::GameObject* object = w.FindByName(name, true)) w.DestroyImmediate(object);
+        }
         if (!options.roomSettings)
             if (engine::GameObject* room = w.FindByName(Zarn::Content::kRoomSettingsObjectName, true))
                 w.DestroyImmediate(room);

@@ -277,6 +277,8 @@ protected:
         MatchFakes fakes = LoadFactoryWithFakes(world());
         ASSERT_NE(kx_RoomSettings::Instance(), nullptr);
         EXPECT_TRUE(kx_RoomSettings::Instance()->AutoTeamSelection());
+        // The round runs once the scene has started: its mode sets the match state as it starts.
+        Step(2);
         fakes.manager->GameMatchState = MatchState::Playing;
         auto* feed = world().CreateGameObject("KillFeed")->AddComponent<RecordingKillFeed>();
         auto* menu = world().CreateGameObject("RoomMenu")->AddComponent<RecordingRoomMenu>();

@@ -2,6 +2,8 @@
 // texts, the layer mask, the black screen, the leave question and the health display.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>

@@ -107,15 +107,19 @@ TEST_F(OfflineTimerTest, TimeUpFinishesTheRoundLogsAndCountsDownToTheResults) {
     EXPECT_TRUE(timer->IsTimeUp());  // one match: no new round
 }
 
-TEST_F(OfflineTimerTest, AStaleStampDoesNotEndARoundInItsFirstSevenSeconds) {
-    kx_MatchTimeManager* timer = MakeTimer(2, RoundStyle::OneMacht);
+TEST_F(OfflineTimerTest, ARoundShorterThanTheStaleStampGuardEndsOnTime) {
+    kx_MatchTimeManager* timer = MakeTimer(1, RoundStyle::OneMacht);
     Step(1, 0.1f);
-    kx_NetSession::SetRoomProperties(Table{{std::string(Keys::RoomTime), Value(-100.0f)}});
-    timer->RestartTime();
-    Step(40, 0.1f);  // four seconds: the two-second clock ran out without a finish
-    EXPECT_FALSE(timer->IsTimeUp());
-    for (int i = 0; i < 100 && !timer->IsTimeUp(); ++i) Step(1, 0.1f);
-    EXPECT_TRUE(timer->IsTimeUp());
+    for (int seconds : {1, 3, 6, 9}) {
+        SCOPED_TRACE(seconds);
+        kx_NetSession::SetRoomProperties(Table{{std::string(Keys::RoundTime), Value(seconds)}});
+        timer->StartNewRound(RoundStartOptions{true, false});
+        ASSERT_FALSE(timer->IsTimeUp());
+        const float start = engine::Time::time();
+        for (int i = 0; i < 200 && !timer->IsTimeUp(); ++i) Step(1, 0.1f);
+        ASSERT_TRUE(timer->IsTimeUp());
+        EXPECT_NEAR(engine::Time::time() - start, static_cast<float>(seconds), 0.25f);
+    }
 }
 
 TEST_F(OfflineTimerTest, AFinishHandlerTakesEveryCauseButGameFinish) {
@@ -401,6 +405,37 @@ TEST(MatchTimerPeers, ASecondRoundKeepsEveryPeerInStep) {
     EXPECT_FLOAT_EQ(room.peers[1].timer->RoundStartStamp(), room.peers[0].timer->RoundStartStamp());
     ASSERT_TRUE(room.RunUntilAllFinished(900));
     EXPECT_LE(std::abs(room.peers[0].finishFrame - room.peers[1].finishFrame), 1);
+}
+
+// A peer that joins between two rounds reads the last round's stamp: it waits for the new one rather
+// than ending a round at once, and then plays that round to its end.
+TEST(MatchTimerPeers, AStampThatRanOutBeforeTheJoinWaitsForTheNextRoundsStamp) {
+    RoomTimer room(2, 4, RoundStyle::OneMacht);
+    ASSERT_TRUE(room.ok);
+    room.h.InWorld(0, [&] { kx_GameData::Instance()->useCountDownOnStart = false; });
+    ASSERT_TRUE(room.h.StepUntil(
+        [&] { return room.h.InWorld(0, [&] { return kx_MatchTimeManagerBase::HaveTimeStarted(); }); }));
+    // The master's clock says the round began a minute ago.
+    room.h.InWorld(0, [&] {
+        kx_NetSession::SetRoomProperties(
+            Table{{std::string(Keys::RoomTime), Value(static_cast<float>(kx_NetSession::Time()) - 60.0f)},
+                  {std::string(Keys::TimeState), Value(static_cast<int>(RoomTimeState::Started))}});
+    });
+    room.h.Step(10);
+
+    const int late = room.h.AddPeer();
+    ASSERT_TRUE(room.h.Connect(late));
+    ASSERT_TRUE(room.h.JoinRoom(late, "Room"));
+    room.AddTimer(late);
+    room.h.Step(60 * 5);
+    EXPECT_FALSE(room.peers[late].timer->IsTimeUp());
+
+    // The next round's stamp: the joiner plays its four seconds.
+    room.h.InWorld(0, [&] { room.peers[0].timer->RestartTime(); });
+    room.h.Step(60 * 3);
+    EXPECT_FALSE(room.peers[late].timer->IsTimeUp());
+    room.h.Step(60 * 2);
+    EXPECT_TRUE(room.peers[late].timer->IsTimeUp());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Footsteps: the 3-D source, the surface group by tag, quiet steps, ladder steps and the pace by speed.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "game/settings/kx_AudioControllerBase.h"
 #include "tests/game/player/PlayerControllerFixture.h"

@@ -1,11 +1,12 @@
 // The health manager across peers: hits admitted on the attacker's peer land everywhere, a head shot
 // kills with its credit, properties and kill feed entry, spoofed and oversized hits are refused,
-// and a player who joins later sees the true health.
+// a player who joins later sees the true health, and every death on its owner's peer is credited once.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "game/core/PlayerPropertyExtensions.h"
+#include "game/core/PropertyKeys.h"
 #include "game/player/kx_HitBox.h"
 #include "net/Net.h"
 #include "tests/game/player/PlayerHealthFixture.h"
@@ -31,14 +32,15 @@ DamageInfo Shot(const std::string& attacker, int damage, int gunId = 0) {
 
 // A "SyncDamage" sent straight to a character's view, as a modified client could.
 void SendSyncDamage(HealthPeers& peers, int from, int victimOwner, int damage, const std::string& attacker,
-                    DamageCause cause, int gunId, bool headshot = false) {
+                    DamageCause cause, int gunId, bool headshot = false, int times = 1) {
     peers.In(from, [&] {
-        peers.Harness().Client(from).Rpc(
-            peers.ViewID(victimOwner), kSyncDamageRpc, net::RpcTarget::AllBuffered,
-            {Value(static_cast<std::int32_t>(damage)), Value(attacker),
-             Value(static_cast<std::int32_t>(cause)), Value(engine::Vec3::Zero()), Value(headshot),
-             Value(static_cast<std::int32_t>(gunId)),
-             Value(static_cast<std::int32_t>(peers.Local(from)->actorNumber))});
+        for (int i = 0; i < times; ++i)
+            peers.Harness().Client(from).Rpc(
+                peers.ViewID(victimOwner), kSyncDamageRpc, net::RpcTarget::AllBuffered,
+                {Value(static_cast<std::int32_t>(damage)), Value(attacker),
+                 Value(static_cast<std::int32_t>(cause)), Value(engine::Vec3::Zero()), Value(headshot),
+                 Value(static_cast<std::int32_t>(gunId)),
+                 Value(static_cast<std::int32_t>(peers.Local(from)->actorNumber))});
     });
     peers.Step();
 }
@@ -200,6 +202,52 @@ TEST(PlayerHealthPeers, HitsThatTheSenderMayNotCauseAreIgnoredEverywhere) {
     EXPECT_TRUE(peers.Events(0).kills.empty());
 }
 
+// What every receiver can see of a hit: the attacker has a living character, its weapon could have
+// fired that often and reached that far, and friendly fire follows the room.
+TEST(PlayerHealthPeers, HitsTheAttackersCharacterCouldNotHaveMadeAreIgnoredEverywhere) {
+    HealthPeers peers(4, NoProtectionNoRegeneration);
+    ASSERT_TRUE(peers.Start(4));
+    ASSERT_TRUE(peers.Spawn(0, Team::Team1));
+    ASSERT_TRUE(peers.Spawn(1, Team::Team2));
+    ASSERT_TRUE(peers.Spawn(2, Team::Team1));
+    auto healthEverywhere = [&](int owner) {
+        std::vector<int> out;
+        for (int viewer = 0; viewer < 4; ++viewer) out.push_back(peers.Health(viewer, owner)->GetHealth());
+        return out;
+    };
+    auto warnedEverywhere = [&](std::string_view why) {
+        for (int viewer = 0; viewer < 4; ++viewer) {
+            if (!peers.Log(viewer).ContainsWarning(why)) return false;
+        }
+        return true;
+    };
+    // Peer 3 has no character: the "instant kill" of a client that never spawned.
+    SendSyncDamage(peers, 3, 0, 95, "Player4", DamageCause::Player, 3, true);
+    EXPECT_TRUE(warnedEverywhere(SyncDamageRefusal::NoLivingAttacker));
+    // Five M4 hits at once: two pass (a late hit and one on time), the others come too fast.
+    SendSyncDamage(peers, 1, 0, 10, "Player2", DamageCause::Player, 0, false, 5);
+    EXPECT_TRUE(warnedEverywhere(SyncDamageRefusal::OverFireRate));
+    EXPECT_EQ(healthEverywhere(0), std::vector<int>(4, 80));
+    // A team mate's hit with friendly fire off.
+    SendSyncDamage(peers, 2, 0, 10, "Player3", DamageCause::Player, 0);
+    EXPECT_TRUE(warnedEverywhere(SyncDamageRefusal::FriendlyFireOff));
+    EXPECT_EQ(healthEverywhere(0), std::vector<int>(4, 80));
+    // The victim far beyond a pistol's reach of the attacker: its owner moves it, the others follow.
+    peers.In(0, [&] { peers.Character(0, 0)->transform()->SetPosition(engine::Vec3(0, 0, 900)); });
+    peers.Step(30);
+    SendSyncDamage(peers, 1, 0, 10, "Player2", DamageCause::Player, 1);
+    EXPECT_TRUE(warnedEverywhere(SyncDamageRefusal::OutOfRange));
+    // A sniper reaches it; friendly fire on lets the team mate's hit in too.
+    SendSyncDamage(peers, 1, 0, 10, "Player2", DamageCause::Player, 3);
+    peers.In(0, [&] {
+        peers.Harness().Client(0).SetRoomCustomProperties(
+            net::Table{{std::string(RoomPropertyKeys::FriendlyFire), Value(true)}});
+    });
+    peers.Step();
+    SendSyncDamage(peers, 2, 0, 10, "Player3", DamageCause::Player, 3);
+    EXPECT_EQ(healthEverywhere(0), std::vector<int>(4, 60));
+}
+
 TEST(PlayerHealthPeers, ALateJoinerSeesTheOwnersHealthNotJustTheBufferedHits) {
     HealthPeers peers(3, [](kx_GameData& data) { data.SpawnProtectedTime = 0; });
     ASSERT_TRUE(peers.Start(2));
@@ -214,7 +262,7 @@ TEST(PlayerHealthPeers, ALateJoinerSeesTheOwnersHealthNotJustTheBufferedHits) {
     EXPECT_EQ(peers.Health(0, 0)->GetHealth(), 100);
     EXPECT_EQ(peers.Health(1, 0)->GetHealth(), 100);
 
-    // The joiner replays the buffered hit (76), then the owner's "RpcSyncHealth" sets the truth.
+    // Hits are not replayed to the joiner: the owner's "RpcSyncHealth" brings it the truth.
     ASSERT_TRUE(peers.Join(2));
     peers.Step(10);
     kx_PlayerHealthManager* copy = peers.Health(2, 0);
@@ -240,6 +288,110 @@ TEST(PlayerHealthPeers, SpawnProtectionEndsAtTheSameMomentForALateJoiner) {
     peers.In(1, [&] { peers.Health(1, 0)->DoDamage(Shot("Player2", 24)); });
     peers.Step();
     for (int viewer = 0; viewer < 3; ++viewer) EXPECT_EQ(peers.Health(viewer, 0)->GetHealth(), 76) << viewer;
+}
+
+TEST(PlayerHealthPeers, ALateJoinerSeesALivingPlayerAliveWhateverHitsItTookBefore) {
+    HealthPeers peers(3, [](kx_GameData& data) { data.SpawnProtectedTime = 0; });
+    ASSERT_TRUE(peers.Start(2));
+    ASSERT_TRUE(peers.Spawn(0, Team::Team1));
+    ASSERT_TRUE(peers.Spawn(1, Team::Team2));
+    kx_PlayerHealthManager* owner = peers.Health(0, 0);
+    owner->StartRegenerateIn = 0.1f;
+    owner->RegenerationSpeed = 60;
+
+    // Five hits of 24 with the health back to full between them: 120 in all, never fatal.
+    for (int i = 0; i < 5; ++i) {
+        peers.In(1, [&] { peers.Health(1, 0)->DoDamage(Shot("Player2", 24)); });
+        peers.Step(120);
+        ASSERT_EQ(owner->GetHealth(), 100) << i;
+    }
+    // One more, left unhealed: the owner holds 76 when the newcomer arrives.
+    owner->SetHealthRegeneration(false);
+    peers.In(1, [&] { peers.Health(1, 0)->DoDamage(Shot("Player2", 24)); });
+    peers.Step(2);
+    ASSERT_EQ(owner->GetHealth(), 76);
+
+    ASSERT_TRUE(peers.Join(2));
+    peers.Step(10);
+    kx_PlayerHealthManager* copy = peers.Health(2, 0);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->IsDeath());
+    EXPECT_EQ(copy->GetHealth(), 76);
+    EXPECT_EQ(peers.Events(2).playersDied, 0);
+    EXPECT_FALSE(owner->IsDeath());
+}
+
+TEST(PlayerHealthPeers, AHealInFlightNeverUndoesAHitAndTheKillIsCreditedOnce) {
+    HealthPeers peers(3, NoProtectionNoRegeneration);
+    ASSERT_TRUE(peers.Start(3));
+    ASSERT_TRUE(peers.Spawn(0, Team::Team1));
+    ASSERT_TRUE(peers.Spawn(1, Team::Team2));
+    peers.In(0, [&] { peers.Health(0, 0)->DoFallDamage(60); });
+    peers.Step();
+    for (int viewer = 0; viewer < 3; ++viewer) ASSERT_EQ(peers.Health(viewer, 0)->GetHealth(), 40) << viewer;
+
+    // The owner's regeneration tick (an absolute 41) and the attacker's hit of 20 cross in flight.
+    peers.In(0, [&] {
+        peers.Harness().Client(0).Rpc(peers.ViewID(0), kPickUpHealthRpc, net::RpcTarget::All,
+                                      {Value(std::int32_t{41})});
+    });
+    peers.In(1, [&] { peers.Health(1, 0)->DoDamage(Shot("Player2", 20)); });
+    peers.Step();
+    for (int viewer = 0; viewer < 3; ++viewer) EXPECT_EQ(peers.Health(viewer, 0)->GetHealth(), 21) << viewer;
+
+    // Only the owner tells of its death.
+    peers.In(2, [&] {
+        peers.Harness().Client(2).Rpc(peers.ViewID(0), kRpcSyncDeathRpc, net::RpcTarget::All,
+                                      {Value(std::int32_t{3}), Value(std::int32_t{1})});
+    });
+    peers.Step();
+    for (int viewer = 0; viewer < 3; ++viewer) {
+        EXPECT_FALSE(peers.Health(viewer, 0)->IsDeath()) << viewer;
+        EXPECT_TRUE(peers.Log(viewer).ContainsWarning("RpcSyncDeath was ignored")) << viewer;
+    }
+
+    // The last hit kills on the owner's peer, and so on every peer, with the kill credited once.
+    peers.In(1, [&] { peers.Health(1, 0)->DoDamage(Shot("Player2", 21)); });
+    peers.Step();
+    for (int viewer = 0; viewer < 3; ++viewer) EXPECT_TRUE(peers.Health(viewer, 0)->IsDeath()) << viewer;
+    EXPECT_EQ(peers.Events(0).localDied, 1);
+    ASSERT_EQ(peers.Events(1).kills.size(), 1u);
+    EXPECT_EQ(peers.Events(1).kills[0].Killed, "Player1");
+    EXPECT_FALSE(peers.Events(1).kills[0].byHeadShot);
+    EXPECT_TRUE(peers.Events(2).kills.empty());
+    peers.Step(10);
+    for (int viewer = 0; viewer < 3; ++viewer) {
+        peers.In(viewer, [&] {
+            EXPECT_EQ(PlayerPropertyExtensions::GetKills(peers.Harness().Client(viewer).GetPlayer(2)), 1)
+                << viewer;
+            EXPECT_EQ(PlayerPropertyExtensions::GetDeaths(peers.Harness().Client(viewer).GetPlayer(1)), 1)
+                << viewer;
+        });
+        EXPECT_EQ(peers.Feed(viewer).entries.size(), 1u) << viewer;
+    }
+}
+
+// Two attackers whose hits land in a different order on each peer: the owner's order decides, and
+// its killer alone is credited, with the fatal hit's own head-shot flag.
+TEST(PlayerHealthPeers, OnlyTheHitThatKilledOnTheOwnersPeerIsCredited) {
+    HealthPeers peers(3, NoProtectionNoRegeneration);
+    ASSERT_TRUE(peers.Start(3));
+    ASSERT_TRUE(peers.Spawn(0, Team::Team1));
+    ASSERT_TRUE(peers.Spawn(1, Team::Team2));
+    ASSERT_TRUE(peers.Spawn(2, Team::Team2));
+    peers.In(0, [&] { peers.Health(0, 0)->DoFallDamage(80); });
+    peers.Step();
+
+    // Both fire at 20 health in the same frame: each applies its own hit first.
+    peers.In(1, [&] { peers.Health(1, 0)->DoDamage(Shot("Player2", 20)); });
+    peers.In(2, [&] { peers.Health(2, 0)->DoDamage(Shot("Player3", 20)); });
+    peers.Step(20);
+    for (int viewer = 0; viewer < 3; ++viewer) EXPECT_TRUE(peers.Health(viewer, 0)->IsDeath()) << viewer;
+    const std::size_t credited = peers.Events(1).kills.size() + peers.Events(2).kills.size();
+    EXPECT_EQ(credited, 1u);
+    const std::string killer = peers.Health(0, 0)->LastAttackerName();
+    const int killerPeer = killer == "Player2" ? 1 : 2;
+    EXPECT_EQ(peers.Events(killerPeer).kills.size(), 1u) << killer;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "game/core/kx_NetSession.h"
 #include "game/core/kx_UpdateManager.h"
 #include "game/player/HumanCharacter.h"
+#include "game/player/kx_FirstPersonController.h"
 #include "game/player/kx_FirstPersonControllerBase.h"
 #include "game/player/kx_PlayerAnimationsBase.h"
 #include "game/player/kx_PlayerHealthManagerBase.h"
@@ -123,9 +124,12 @@ engine::GameObject* BuildCharacterWithFakes(engine::World& w) {
     if (kx_GunManagerBase* real = refs->gunManager.Get()) real->gameObject()->SetActive(false);
     refs->playerAnimations.Reset(root->AddComponent<FakeBody>());
     refs->gunManager.Reset(root->AddComponent<FakeGunManager>());
+    // The stand-in takes the shipped controller's place, which would move the character itself.
+    root->GetComponent<Zarn::PlayerController::kx_FirstPersonController>()->SetEnabled(false);
     refs->firstPersonController.Reset(root->AddComponent<FakeController>());
     refs->playerRagdoll.Reset(root->AddComponent<FakeRagdoll>());
     auto* network = root->GetComponent<kx_PlayerNetwork>();
+    network->NetworkGuns.clear();  // the template's own models make way for the recording ones
     engine::Transform* remote = refs->RemotePlayerObjects()->transform();
     engine::GameObject* gunsRoot = w.CreateGameObject("NetGuns");
     gunsRoot->transform()->SetParent(remote, false);
@@ -394,6 +398,9 @@ TEST(PlayerNetworkPeers, CallsOnTheCharacterFromAnyoneButItsOwnerAreIgnored) {
         c.Rpc(peers.ViewId(), "RPCFireCustom", net::RpcTarget::Others,
               {Value(net::Table{{"position", Value(Vec3::Zero())},
                                 {"rotation", Value(engine::Quat::Identity())}})});
+        c.Rpc(peers.ViewId(), "SyncOffAmmoGrenade", net::RpcTarget::Others, {Value(true)});
+        c.Rpc(peers.ViewId(), "FireGrenadeRpc", net::RpcTarget::Others,
+              {Value(2.0f), Value(Vec3::Zero()), Value(engine::Quat::Identity()), Value(Vec3(0, 0, 10))});
     });
     peers.Step(5);
     for (int peer : {0, 1}) {
@@ -402,6 +409,11 @@ TEST(PlayerNetworkPeers, CallsOnTheCharacterFromAnyoneButItsOwnerAreIgnored) {
         EXPECT_TRUE(peers.Log(peer).ContainsWarning("FireSync was ignored: it came from actor 3"))
             << "peer " << peer;
         EXPECT_TRUE(peers.Log(peer).ContainsWarning("RPCSetWBlocked was ignored")) << "peer " << peer;
+        for (const char* call : {"SyncOffAmmoGrenade", "FireGrenadeRpc"}) {
+            EXPECT_TRUE(
+                peers.Log(peer).ContainsWarning(std::string(call) + " was ignored: it came from actor 3"))
+                << call << " on peer " << peer;
+        }
     }
     EXPECT_TRUE(peers.Gun(1, 0)->gameObject()->activeSelf());
 }

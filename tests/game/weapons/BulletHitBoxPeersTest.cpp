@@ -11,6 +11,7 @@
 #include "game/player/kx_PlayerHealthManager.h"
 #include "game/weapons/kx_Bullet.h"
 #include "tests/game/player/PlayerHealthFixture.h"
+#include "tests/game/weapons/RifleShot.h"
 
 namespace zarn::test {
 namespace {
@@ -37,19 +38,7 @@ TEST(BulletHitBoxPeersTest, AHeadShotDamagesTheVictimOnEveryPeerAndKillsAsAHeads
             ASSERT_NE(head, nullptr);
             const Vec3 target = head->position();
             const Vec3 from = target + Vec3(0, 0, -3);
-            engine::GameObject* object = kx_ObjectPoolingBase::Instance()->Instantiate(
-                "bullet", from, engine::Quat::LookRotation(target - from));
-            ASSERT_NE(object, nullptr);
-            ShotParams shot;
-            shot.Damage = damage;
-            shot.Speed = 200;
-            shot.Deviation = Vec3(0, 0, 1);
-            shot.WeaponID = 0;
-            shot.WeaponName = kx_GameData::Instance()->GetWeapon(0)->Name;
-            shot.IgnoreLocalPlayer = true;
-            shot.Shooter = peers.Manager(0)->LocalActor();
-            shot.ActorViewID = peers.ViewID(0);
-            object->GetComponent<kx_Bullet>()->InitProjectile(shot);
+            ASSERT_TRUE(FireRifleShot(from, target, damage, peers.Manager(0)->LocalActor(), peers.ViewID(0)));
         });
         peers.Step(20);
     };

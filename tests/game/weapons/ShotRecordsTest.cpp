@@ -19,7 +19,7 @@ TEST_F(ShotRecordsTest, FreshRecordsCarryTheirDefaults) {
     const DamageInfo info;
     EXPECT_EQ(info.Damage, 10);
     EXPECT_TRUE(info.SourcePosition.ExactlyEquals(Vec3::Zero()));
-    EXPECT_EQ(info.SenderNetPlayer, DamageInfo::kNoActor);
+    EXPECT_FALSE(info.SenderNetPlayer.has_value());
     EXPECT_EQ(info.Sender, nullptr);
     EXPECT_FALSE(info.IsHeadshot);
 

@@ -106,21 +106,28 @@ TEST_F(WeaponSlotsTest, TheShippedCharacterCarriesItsClassLoadoutAndFiresOnceThe
 TEST_F(WeaponSlotsTest, EachSwitchStyleShowsTheNewWeaponAtItsTime) {
     struct Case {
         ChangeWeaponStyle style;
-        float shownAfter;
+        float shownAfter;  // below 0: the take-out clip's length of the weapon put away
     };
     const Case cases[] = {{ChangeWeaponStyle::HideAndDraw, 1.0f},
                           {ChangeWeaponStyle::CounterStrike, 0.0f},
-                          {ChangeWeaponStyle::HideCompletelyAndThenDraw, 0.0f}};  // no take-out clip
+                          {ChangeWeaponStyle::HideCompletelyAndThenDraw, -1.0f}};
     Spawn();
     int from = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.style));
+        float shownAfter = c.shownAfter;
+        if (shownAfter < 0) {
+            shownAfter = Slot(from)->weaponAnimation()->GetAnimationDuration(WeaponAnimationType::TakeOut);
+            EXPECT_GT(shownAfter, 0.0f) << "the shipped weapons have a take-out clip";
+        }
         manager->changeWeaponStyle = c.style;
         const int to = from == 0 ? 1 : 0;
         manager->ChangeCurrentWeaponTo(to);
         EXPECT_EQ(manager->currentWeaponIndex, to) << "the slot changes at once";
-        if (c.style != ChangeWeaponStyle::CounterStrike) EXPECT_FALSE(manager->CanSwich());
-        EXPECT_NEAR(TimeUntilShown(to), c.shownAfter, 0.021f);
+        if (c.style != ChangeWeaponStyle::CounterStrike) {
+            EXPECT_FALSE(manager->CanSwich());
+        }
+        EXPECT_NEAR(TimeUntilShown(to), shownAfter, 0.021f);
         EXPECT_TRUE(manager->CanSwich());
         from = to;
     }
@@ -143,7 +150,12 @@ TEST_F(WeaponSlotsTest, TheQuickKnifeStrikesAndReturnsToThePreviousWeapon) {
     manager->DoFastKnifeShot();
     EXPECT_EQ(manager->currentWeaponIndex, 3);
     EXPECT_TRUE(manager->quickActionActive());
-    Step(5);
+    // The knife is held for its attack animation's length.
+    const float attack = Slot(3)->weaponAnimation()->GetAnimationDuration(WeaponAnimationType::Fire);
+    ASSERT_GT(attack, 0.1f);
+    Step(static_cast<int>((attack - 0.05f) * 100), 0.01f);
+    EXPECT_EQ(ActiveSlot(), 3);
+    Step(10, 0.01f);
     EXPECT_EQ(manager->currentWeaponIndex, 0);
     EXPECT_EQ(ActiveSlot(), 0);
     EXPECT_FALSE(manager->quickActionActive());

@@ -1,4 +1,4 @@
-// JsonFields: reads authored content fields into records that already hold their defaults.
+// LenientJsonFields: reads authored content fields into records that already hold their defaults.
 #pragma once
 
 #include <cmath>
@@ -21,13 +21,14 @@ namespace Zarn::Internal {
 inline constexpr std::string_view kJsonWrongField = "' has the wrong type or value; the default is kept.";
 inline constexpr std::string_view kJsonNotObject = ": the content is not an object; the defaults are kept.";
 
-// A missing field keeps its default silently; a field of the wrong type (or an enumeration name that
+// Field by field (unlike the engine's all-or-nothing engine::detail::StrictJsonFields): a missing
+// field keeps its default silently; a field of the wrong type (or an enumeration name that
 // does not exist) logs one warning and keeps its default. Records nested in content provide
 // `static std::shared_ptr<T> FromJson(const nlohmann::json&)`, which never fails: it returns a
 // record with defaults where the content is wrong, so list positions (weapon identifiers) hold.
-class JsonFields {
+class LenientJsonFields {
 public:
-    JsonFields(const nlohmann::json& content, std::string owner)
+    LenientJsonFields(const nlohmann::json& content, std::string owner)
         : content_(content), owner_(std::move(owner)) {
         if (!content_.is_object()) engine::Log::Warning(engine::Str(owner_, kJsonNotObject));
     }

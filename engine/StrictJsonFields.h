@@ -1,4 +1,4 @@
-// Checked reads of JSON content fields, collecting the first misfit so a decoder warns once.
+// StrictJsonFields: checked reads of JSON content fields; the first misfit rejects the whole record.
 #pragma once
 
 #include <string>
@@ -11,12 +11,14 @@
 
 namespace engine::detail {
 
-// Reads fields of one JSON object. A missing field gives the default; a field of the wrong type (or
-// out of range) records an error and gives the default. Report() writes the first error as the one
-// warning of the decode, so a caller rejects bad content with a single line.
-class JsonFields {
+// Reads fields of one JSON object, all or nothing: a missing field gives the default; a field of the
+// wrong type (or out of range) records an error and gives the default, and the caller drops the record.
+// Report() writes the first error as the one warning of the decode, so a caller rejects bad content with a
+// single line.
+class StrictJsonFields {
 public:
-    JsonFields(const nlohmann::json& object, std::string what) : object_(object), what_(std::move(what)) {
+    StrictJsonFields(const nlohmann::json& object, std::string what)
+        : object_(object), what_(std::move(what)) {
         if (!object_.is_object()) Fail("is not a JSON object");
     }
 
@@ -29,7 +31,7 @@ public:
         if (error_.empty()) error_ = std::string(why);
     }
     // Takes over the first error of a nested reader.
-    void Absorb(const JsonFields& inner) {
+    void Absorb(const StrictJsonFields& inner) {
         if (!inner.ok()) Fail(inner.what_ + " " + inner.error_);
     }
     // Writes the first error, if any, as a warning and returns ok().

@@ -1,0 +1,112 @@
+// kx_TeamDeathMatch: team points from kills, the goal check, and the round's winner.
+#include "game/match/kx_TeamDeathMatch.h"
+
+#include "engine/Time.h"
+#include "game/core/EventHub.h"
+#include "game/core/PlayerPropertyExtensions.h"
+#include "game/core/PropertyKeys.h"
+#include "game/core/ZarnPlayer.h"
+#include "game/core/kx_GameManager.h"
+#include "game/core/kx_NetSession.h"
+#include "game/hud/UiTextKeys.h"
+#include "game/hud/kx_RoundFinishScreenBase.h"
+#include "game/match/GameModeRound.h"
+#include "game/match/TeamScoreRule.h"
+#include "game/match/kx_KillFeedBase.h"
+#include "game/match/kx_TeamDeathMatchUI.h"
+#include "net/NetworkClient.h"
+
+std::string TeamDeathMatchWinnerText(Team winner, bool offline) {
+    if (offline || winner == Team::None) return PlayerPropertyExtensions::Localize(UiTextKeys::NoOne);
+    return PlayerPropertyExtensions::GetTeamName(winner);
+}
+
+void kx_TeamDeathMatch::Start() {
+    if (!isConnected()) return;
+    kx_TeamDeathMatchUI* panel = kx_TeamDeathMatchUI::Instance();
+    registered_ = Zarn::GameModes::RegisterMode(GameMode::TDM, this, panel);
+    if (registered_ && panel) {
+        const net::Room* room = kx_NetSession::CurrentRoom();
+        panel->SetScores(PlayerPropertyExtensions::GetTeamScore(room, Team::Team1),
+                         PlayerPropertyExtensions::GetTeamScore(room, Team::Team2));
+    }
+}
+
+void kx_TeamDeathMatch::OnEnable() {
+    EventHub::LocalKillConfirmed().Add(this, &kx_TeamDeathMatch::OnLocalKillConfirmed);
+}
+
+void kx_TeamDeathMatch::OnDisable() {
+    EventHub::LocalKillConfirmed().Remove(this, &kx_TeamDeathMatch::OnLocalKillConfirmed);
+}
+
+// ---- points -------------------------------------------------------------------------------------
+
+void kx_TeamDeathMatch::OnLocalKillConfirmed(const KillInfo& kill) {
+    lastVictim_ = kill.Killed;
+    lastVictimFrame_ = engine::Time::frameCount();
+}
+
+void kx_TeamDeathMatch::OnLocalPlayerKill() {
+    AddPoint(PlayerPropertyExtensions::GetPlayerTeam(LocalPlayer()));
+}
+
+void kx_TeamDeathMatch::OnLocalPoint(int /*points*/, Team team) {
+    AddPoint(team);
+}
+
+void kx_TeamDeathMatch::AddPoint(Team team) {
+    const bool followsKill = lastVictimFrame_ == engine::Time::frameCount() && !lastVictim_.empty();
+    const std::string victim = followsKill ? lastVictim_ : std::string();
+    lastVictim_.clear();
+    if (!victim.empty() && TeamOf(victim) == team) return;
+    PlayerPropertyExtensions::AddTeamScore(kx_NetSession::CurrentRoom(), team, 1);
+}
+
+// The room's players first: their "Team" is what every peer agrees on; bots are known by their records.
+Team kx_TeamDeathMatch::TeamOf(const std::string& name) const {
+    for (const net::Player* player : Network().PlayerList()) {
+        if (player->nickName == name) return PlayerPropertyExtensions::GetPlayerTeam(player);
+    }
+    const kx_GameManager* manager = kx_GameManager::Instance();
+    const auto record = manager ? manager->GetZarnPlayer(name) : nullptr;
+    return record ? record->Team : Team::None;
+}
+
+// ---- goal and winner ----------------------------------------------------------------------------
+
+void kx_TeamDeathMatch::OnRoomPropertiesUpdate(const net::Table& changed) {
+    if (!changed.Has(RoomPropertyKeys::Team1Score) && !changed.Has(RoomPropertyKeys::Team2Score)) return;
+    const net::Room* room = kx_NetSession::CurrentRoom();
+    if (kx_TeamDeathMatchUI* panel = kx_TeamDeathMatchUI::Instance()) {
+        panel->SetScores(PlayerPropertyExtensions::GetTeamScore(room, Team::Team1),
+                         PlayerPropertyExtensions::GetTeamScore(room, Team::Team2));
+    }
+    CheckScores();
+}
+
+void kx_TeamDeathMatch::CheckScores() {
+    if (kx_NetSession::OfflineMode()) return;
+    const std::optional<int> goal = Zarn::GameModes::LoadedGameGoal();
+    if (!goal) return;
+    const net::Room* room = kx_NetSession::CurrentRoom();
+    if (PlayerPropertyExtensions::GetTeamScore(room, Team::Team1) >= *goal ||
+        PlayerPropertyExtensions::GetTeamScore(room, Team::Team2) >= *goal) {
+        Zarn::GameModes::FinishRoundForGoal();
+    }
+}
+
+Team kx_TeamDeathMatch::GetWinnerTeam() const {
+    return Zarn::GameModes::GetWinnerTeam(kx_NetSession::CurrentRoom());
+}
+
+void kx_TeamDeathMatch::OnFinishTime(bool /*gameOver*/) {
+    if (kx_RoundFinishScreenBase* screen = kx_RoundFinishScreenBase::Instance()) {
+        screen->Show(TeamDeathMatchWinnerText(GetWinnerTeam(), kx_NetSession::OfflineMode()));
+    }
+}
+
+bool kx_TeamDeathMatch::isLocalPlayerWinner() const {
+    const Team winner = GetWinnerTeam();
+    return winner != Team::None && winner == PlayerPropertyExtensions::GetPlayerTeam(LocalPlayer());
+}
