@@ -62,7 +62,7 @@ std::shared_ptr<MapLayout::CoverPoint> MapLayout::CoverPoint::FromJson(const nlo
 
 std::shared_ptr<MapLayout::Explosion> MapLayout::Explosion::FromJson(const nlohmann::json& content) {
     auto e = std::make_shared<Explosion>();
-    JsonFields f(content, "MapLayout explosion");
+    LenientJsonFields f(content, "MapLayout explosion");
     f.Read("position", e->position);
     f.Read("interval", e->interval);
     return e;

@@ -77,6 +77,8 @@ public:
         std::vector<float> position;
         float interval = 30;
         static std::shared_ptr<Explosion> FromJson(const nlohmann::json& content);
+    };
+
     // Where hostage rescue places its hostages, and the zone a rescued hostage runs to (boxes).
     struct HostageRescue {
         int hostages = 3;
