@@ -104,12 +104,14 @@ engine::GameObject* BuildBulletDecal(engine::World& world) {
 }
 }  // namespace
 
+engine::GameObject* BuildHandGrenade(engine::World& world) {
+    return BuildThrown(world, kHandGrenadeTemplate, ProjectileType::Grenade, ExplosionMethod::Timer,
+                       kHandGrenadeFuse, kGrenadeExplosionTemplate);
+}
+
 void RegisterProjectileTemplates(engine::World& world) {
     engine::Resources& r = world.resources();
-    r.RegisterTemplate(std::string(kHandGrenadeTemplate), [](engine::World& w) {
-        return BuildThrown(w, kHandGrenadeTemplate, ProjectileType::Grenade, ExplosionMethod::Timer,
-                           kHandGrenadeFuse, kGrenadeExplosionTemplate);
-    });
+    r.RegisterTemplate(std::string(kHandGrenadeTemplate), BuildHandGrenade);
     r.RegisterTemplate(std::string(kFireBombTemplate), [](engine::World& w) {
         return BuildThrown(w, kFireBombTemplate, ProjectileType::Molotov, ExplosionMethod::OnCollision, 0,
                            kFireAreaTemplate);

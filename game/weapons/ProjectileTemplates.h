@@ -5,6 +5,7 @@
 #include <string_view>
 
 namespace engine {
+class GameObject;
 class World;
 }
 class MapLayout;
@@ -34,6 +35,8 @@ inline constexpr float kFireBurnSeconds = 8.0f;
 inline constexpr float kLevelExplosionDamage = 60.0f;
 inline constexpr float kLevelExplosionRadius = 5.0f;
 
+// The hand grenade's recipe, for whoever throws the same grenade under a template of its own.
+engine::GameObject* BuildHandGrenade(engine::World& world);
 // Registers every template above and the hand grenade ("HandGrenade").
 void RegisterProjectileTemplates(engine::World& world);
 // One explosion point per hazard of the map, under "Level Explosions"; called by the match scene.
