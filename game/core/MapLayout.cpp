@@ -70,7 +70,7 @@ std::shared_ptr<MapLayout::Explosion> MapLayout::Explosion::FromJson(const nlohm
 
 std::shared_ptr<MapLayout::HostageRescue> MapLayout::HostageRescue::FromJson(const nlohmann::json& content) {
     auto r = std::make_shared<HostageRescue>();
-    JsonFields f(content, "MapLayout hostage rescue");
+    LenientJsonFields f(content, "MapLayout hostage rescue");
     f.Read("hostages", r->hostages);
     f.Read("minDistanceBetweenHostages", r->minDistanceBetweenHostages);
     f.Read("hostageAreaCenter", r->hostageAreaCenter);
