@@ -22,7 +22,7 @@ void kx_DamageArea::SetInfo(const std::string& ownerName, bool replica) {
     replica_ = replica;
     DamageInfo info;
     if (const net::Player* local = isConnected() ? Network().LocalPlayer() : nullptr)
-        info.SenderNetPlayer = local->actorNumber;
+        info.SenderNetPlayer = *local;
     info.SenderName = ownerName;
     info.Cause = DamageCause::Player;
     ownerInfo_ = std::move(info);

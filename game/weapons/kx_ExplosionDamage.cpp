@@ -124,7 +124,7 @@ DamageInfo kx_ExplosionDamage::BaseRecord() const {
         info.Sender = std::move(world);
     }
     if (const net::Player* local = isConnected() ? Network().LocalPlayer() : nullptr)
-        info.SenderNetPlayer = local->actorNumber;
+        info.SenderNetPlayer = *local;
     return info;
 }
 
@@ -211,7 +211,7 @@ void kx_ExplosionDamage::ObjectPass() {
             continue;
         }
         DamageInfo info = BaseRecord();
-        info.SenderNetPlayer = DamageInfo::kNoActor;
+        info.SenderNetPlayer.reset();
         info.Damage =
             DamageAt(explosionDamage, explosionRadius, engine::Vec3::Distance(own->position(), centre));
         damageable->ReceiveDamage(info);

@@ -10,7 +10,6 @@
 enum class ProjectileType { Grenade = 0, Molotov = 1, Smoke = 2 };
 enum class ExplosionMethod { Timer = 0, OnCollision = 1 };
 
-inline constexpr std::string_view kProjectileTag = "Projectile";
 
 class kx_Projectile : public kx_ProjectileBase {
 public:

@@ -2,9 +2,13 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "game/core/kx_Behaviour.h"
 #include "game/weapons/ShotParams.h"
+
+// The tag of every thrown or launched projectile; a bullet that meets one stops without an effect.
+inline constexpr std::string_view kProjectileTag = "Projectile";
 
 namespace net {
 class NetworkView;
