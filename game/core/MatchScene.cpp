@@ -21,10 +21,12 @@
 #include "game/core/kx_NetSession.h"
 #include "game/core/kx_RoomSettings.h"
 #include "game/hud/MatchHud.h"
+#include "game/match/kx_AFK.h"
 #include "game/match/kx_CountDown.h"
 #include "game/match/kx_FreeForAll.h"
 #include "game/match/kx_FreeForAllUI.h"
 #include "game/match/kx_GameModeObject.h"
+#include "game/match/kx_KillCam.h"
 #include "game/match/kx_KillFeed.h"
 #include "game/match/kx_MatchTimeManager.h"
 #include "game/match/kx_RoomMenu.h"
@@ -152,6 +154,13 @@ void BuildMatchScene(engine::World& world, const MapLayout& map) {
     for (const MapLayout::SpawnPoint& point : map.spawnPoints)
         BuildSpawnPoint(world, point, index++, spawns->transform());
 
+    // Off until the local player dies; the spawn point manager hands it to the death road.
+    engine::GameObject* killCamera = world.CreateGameObject(std::string(kKillCameraObjectName));
+    auto* killCam = killCamera->AddComponent<kx_KillCam>();
+    killCam->layers = 1u << kEnvironmentLayer;
+    manager->killCameraInstance.Reset(killCam);
+    killCamera->SetActive(false);
+
     BuildCoverPoints(world, map);
     BuildObjectPool(world);
     BuildWeaponPickUps(world);
@@ -176,6 +185,10 @@ void BuildMatchScene(engine::World& world, const MapLayout& map) {
 
     world.CreateGameObject(std::string(kKillFeedObjectName))->AddComponent<kx_KillFeed>();
     world.CreateGameObject(std::string(kRoomMenuObjectName))->AddComponent<kx_RoomMenu>();
+    engine::GameObject* afk = world.CreateGameObject(std::string(kAFKObjectName));
+    engine::ui::Text* afkWarning = CreateText(world, std::string(kAFKWarningObjectName), afk->transform());
+    afkWarning->gameObject()->SetActive(false);
+    afk->AddComponent<kx_AFK>()->afkText.Reset(afkWarning);
     BuildGameModes(world);
 
     // The local character's controller reads the joystick and the touch hub's buttons.

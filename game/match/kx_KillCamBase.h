@@ -1,10 +1,23 @@
 // kx_KillCamBase: the contract of the kill cam that the match manager and the health manager call.
 #pragma once
 
+#include <string>
+
 #include "engine/Object.h"
+#include "engine/Transform.h"
 #include "engine/World.h"
 #include "game/core/kx_Behaviour.h"
 #include "game/match/kx_SpawnPointManager.h"
+
+// Who killed the local player, as the death road knows it.
+struct KillCamInfo {
+    engine::Ref<engine::Transform> KillerTransform;  // the killer's character, when known
+    std::string TargetName;                          // the killer's name
+    int GunID = 0;                                   // weapon used (for the UI)
+    engine::Ref<engine::Transform> FallbackTarget;   // the local player's own body
+    int KillerPlayer = -1;  // the killer's room actor number (-1: a bot or unknown); a number, not a
+                            // record pointer, so a player who leaves cannot leave it dangling
+};
 
 class kx_KillCamBase : public Zarn::Internal::kx_Behaviour {
 public:
@@ -23,4 +36,6 @@ public:
     }
 
     virtual void SetActive(bool active) = 0;
+    // Follows the killer the info names; a stand-in without a camera ignores it.
+    virtual kx_KillCamBase* SetTarget(const KillCamInfo&) { return this; }
 };
