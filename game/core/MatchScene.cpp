@@ -12,21 +12,22 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/ui/Text.h"
 #include "game/bots/kx_AICoverPoint.h"
 #include "game/bots/kx_AICovertPointManager.h"
 #include "game/bots/kx_AIMananger.h"
-#include "engine/ui/Text.h"
 #include "game/core/MapLayout.h"
 #include "game/core/kx_GameManager.h"
 #include "game/core/kx_NetSession.h"
 #include "game/core/kx_RoomSettings.h"
 #include "game/hud/MatchHud.h"
-#include "game/match/kx_AFK.h"
+#include "game/match/HostageRescueContent.h"
+#include "game/match/MatchResultsContent.h"
+#include "game/match/SpectatingContent.h"
 #include "game/match/kx_CountDown.h"
 #include "game/match/kx_FreeForAll.h"
 #include "game/match/kx_FreeForAllUI.h"
 #include "game/match/kx_GameModeObject.h"
-#include "game/match/kx_KillCam.h"
 #include "game/match/kx_KillFeed.h"
 #include "game/match/kx_MatchTimeManager.h"
 #include "game/match/kx_RoomMenu.h"
@@ -154,13 +155,6 @@ void BuildMatchScene(engine::World& world, const MapLayout& map) {
     for (const MapLayout::SpawnPoint& point : map.spawnPoints)
         BuildSpawnPoint(world, point, index++, spawns->transform());
 
-    // Off until the local player dies; the spawn point manager hands it to the death road.
-    engine::GameObject* killCamera = world.CreateGameObject(std::string(kKillCameraObjectName));
-    auto* killCam = killCamera->AddComponent<kx_KillCam>();
-    killCam->layers = 1u << kEnvironmentLayer;
-    manager->killCameraInstance.Reset(killCam);
-    killCamera->SetActive(false);
-
     BuildCoverPoints(world, map);
     BuildObjectPool(world);
     BuildWeaponPickUps(world);
@@ -180,15 +174,15 @@ void BuildMatchScene(engine::World& world, const MapLayout& map) {
     clock->AddComponent<net::NetworkView>()->SetViewID(kMatchTimeManagerViewID);
     clock->AddComponent<kx_MatchTimeManager>();
     clock->AddComponent<kx_CountDown>();
+    BuildHostageRescue(world, map);
+    BuildMatchResults(world);
     // Last: the hub reads the room settings' team rules when it wakes.
     BuildMatchHud(world);
 
     world.CreateGameObject(std::string(kKillFeedObjectName))->AddComponent<kx_KillFeed>();
     world.CreateGameObject(std::string(kRoomMenuObjectName))->AddComponent<kx_RoomMenu>();
-    engine::GameObject* afk = world.CreateGameObject(std::string(kAFKObjectName));
-    engine::ui::Text* afkWarning = CreateText(world, std::string(kAFKWarningObjectName), afk->transform());
-    afkWarning->gameObject()->SetActive(false);
-    afk->AddComponent<kx_AFK>()->afkText.Reset(afkWarning);
+    // After the HUD and the room menu: a spectator from the waiting room steers both as it wakes.
+    BuildSpectating(world, *manager);
     BuildGameModes(world);
 
     // The local character's controller reads the joystick and the touch hub's buttons.

@@ -2,19 +2,20 @@
 // match.
 #include "game/match/kx_AFK.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "engine/GameObject.h"
-#include "engine/Scene.h"
+#include "engine/Log.h"
 #include "engine/Time.h"
-#include "engine/World.h"
 #include "engine/input/Input.h"
 #include "game/core/TextUtility.h"
 #include "game/core/kx_GameData.h"
 #include "game/core/kx_GameManager.h"
 #include "game/core/kx_NetSession.h"
 #include "game/hud/UiTextKeys.h"
+#include "game/match/kx_RoomMenuBase.h"
 #include "game/settings/GameInput.h"
 
 namespace {
@@ -27,12 +28,17 @@ constexpr float kIdleFraction = 0.5f;
 void kx_AFK::Awake() {
     kx_Behaviour::Awake();
     const kx_GameData* data = kx_GameData::Instance();
-    if (data) limit_ = data->AFKTimeLimit;
     if (!data || !data->DetectAFK) {
         SetEnabled(false);
         gameObject()->SetActive(false);
         return;
     }
+    limit_ = data->AFKTimeLimit;
+    if (!std::isfinite(limit_) || limit_ <= 0.0f) {
+        engine::Log::Warning(engine::Str(kAFKBadLimitLog, kAFKDefaultLimit, " s."));
+        limit_ = kAFKDefaultLimit;
+    }
+    // The clock starts with the scene, not at game time 0: a match joined late is not over at once.
     lastActivity_ = engine::Time::time();
     lastPointer_ = engine::Input::mousePosition();
     ShowWarning(false);
@@ -40,7 +46,7 @@ void kx_AFK::Awake() {
 
 bool kx_AFK::HasInput(const engine::Vec2& pointer, const engine::Vec2& lastPointer) {
     // On a phone the player touches rather than presses: any finger on the screen is activity, and
-    // so is a look stick that turns the view without moving the pointer.
+    // so is a look that turns the view without moving the pointer.
     return engine::Input::anyKey() || pointer.x != lastPointer.x || pointer.y != lastPointer.y ||
            engine::Input::touchCount() > 0 || GameInput::MouseX() != 0.0f || GameInput::MouseY() != 0.0f;
 }
@@ -54,33 +60,37 @@ void kx_AFK::OnUpdate() {
         if (now - lastActivity_ > limit_ * kIdleFraction) idle_ = true;
     } else {
         lastActivity_ = now;
-        if (idle_) ShowWarning(false);
+        // Also when the warning came before the idle mark (a limit under twice the warning time).
+        if (idle_ || warned_) ShowWarning(false);
         idle_ = false;
     }
     lastPointer_ = pointer;
 
     const float deadline = lastActivity_ + limit_;
     const float remaining = limit_ - (now - lastActivity_);
-    if (now > deadline - kWarningSeconds && remaining >= 0.0f && afkText) {
-        char seconds[32];
-        std::snprintf(seconds, sizeof seconds, "%.2f", remaining);
-        afkText->SetText(TextUtility::Format(UiTextKeys::AfkKickWarning, seconds));
+    if (now > deadline - kWarningSeconds && remaining >= 0.0f) {
+        if (afkText) {
+            char seconds[32];
+            std::snprintf(seconds, sizeof seconds, "%.2f", remaining);
+            afkText->SetText(TextUtility::Format(UiTextKeys::AfkKickWarning, seconds));
+        }
         ShowWarning(true);
     }
     if (now > deadline && !left_) LeaveMatch();
 }
 
 void kx_AFK::ShowWarning(bool show) {
+    warned_ = show;
     if (afkText) afkText->gameObject()->SetActive(show);
 }
 
+// Through the room menu, which leaves the room when connected and otherwise loads the main menu.
 void kx_AFK::LeaveMatch() {
     left_ = true;
     if (kx_NetSession* session = kx_NetSession::Instance()) session->SethasAFKKick(true);
-    if (kx_NetSession::IsConnected()) {
-        kx_NetSession::LeaveRoom();
+    if (kx_RoomMenuBase* menu = kx_RoomMenuBase::Instance()) {
+        menu->LeaveRoom(false);
         return;
     }
-    const kx_GameData* data = kx_GameData::Instance();
-    world().scenes().LoadScene(data ? data->MainMenuScene : kx_GameData().MainMenuScene);
+    kx_NetSession::LeaveRoom(false);
 }

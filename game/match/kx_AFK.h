@@ -2,10 +2,16 @@
 // match.
 #pragma once
 
+#include <string_view>
+
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/ui/Text.h"
 #include "game/core/kx_Behaviour.h"
+
+inline constexpr std::string_view kAFKBadLimitLog =
+    "AFK: the configured time limit is not a positive number; using ";
+inline constexpr float kAFKDefaultLimit = 60.0f;
 
 class kx_AFK : public Zarn::Internal::kx_Behaviour {
 public:
@@ -16,7 +22,6 @@ public:
 
     float Limit() const { return limit_; }
     bool Left() const { return left_; }
-    bool Idle() const { return idle_; }
 
 private:
     static bool HasInput(const engine::Vec2& pointer, const engine::Vec2& lastPointer);
@@ -27,5 +32,6 @@ private:
     engine::Vec2 lastPointer_;
     bool left_ = false;
     bool idle_ = false;
-    float limit_ = 60.0f;
+    bool warned_ = false;
+    float limit_ = kAFKDefaultLimit;
 };

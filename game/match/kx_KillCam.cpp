@@ -2,6 +2,7 @@
 // spectated players.
 #include "game/match/kx_KillCam.h"
 
+#include <memory>
 #include <string>
 
 #include "engine/GameObject.h"
@@ -12,6 +13,7 @@
 #include "game/core/EventHub.h"
 #include "game/core/ZarnPlayer.h"
 #include "game/core/kx_GameManager.h"
+#include "game/hud/kx_KillCamUIBase.h"
 #include "game/lobby/kx_RoomCameraBase.h"
 #include "game/settings/GameInput.h"
 
@@ -27,9 +29,19 @@ constexpr float kFlyInDistance = 3.0f;
 constexpr float kOrbitProbeRadius = 0.2f;
 constexpr float kOrbitWallGap = 0.21f;
 constexpr float kOrbitInputScale = 0.02f;
+constexpr float kOrbitHeight = 1.0f;
 
 engine::Transform* CharacterOf(const std::shared_ptr<ZarnPlayer>& player) {
     return player ? player->Actor.Get() : nullptr;
+}
+
+bool IsLiving(const std::shared_ptr<ZarnPlayer>& player) {
+    const engine::Transform* character = CharacterOf(player);
+    return character && player->isAlive && character->gameObject()->activeInHierarchy();
+}
+
+void HidePanel() {
+    if (kx_KillCamUIBase* ui = kx_KillCamUIBase::Instance()) ui->Hide();
 }
 
 }  // namespace
@@ -49,12 +61,13 @@ void kx_KillCam::Awake() {
 void kx_KillCam::Start() {
     transform()->SetParent(nullptr, true);
     Manager();
-    if (engine::Transform* t = target.Get()) {
-        transform()->SetPosition(t->position());
-        transform()->LookAt(t);
-        flying_ = true;
-        flyProgress_ = 0.0f;
-    }
+    engine::Transform* t = target.Get();
+    if (!t || cameraType_ != KillCameraType::OrbitTarget) return;
+    // The orbit opens with a flight from the target out to the camera's place.
+    transform()->SetPosition(t->position());
+    transform()->LookAt(t);
+    flying_ = true;
+    flyProgress_ = 0.0f;
 }
 
 void kx_KillCam::OnEnable() {
@@ -68,34 +81,44 @@ void kx_KillCam::OnDisable() {
 }
 
 void kx_KillCam::OnLocalPlayerSpawned() {
-    target.Reset();
-    active_ = false;
-    flying_ = false;
     SetActive(false);
 }
 
 void kx_KillCam::SetActive(bool active) {
-    // Hiding the kill cam UI belongs to that UI, which listens for the camera going inactive.
+    if (!active) {
+        // A camera switched off follows nothing: a later death whose killer cannot be found must not
+        // show the previous one.
+        target.Reset();
+        active_ = false;
+        flying_ = false;
+        HidePanel();
+    }
     gameObject()->SetActive(active);
 }
 
-void kx_KillCam::Follow(engine::Transform* followed) {
+void kx_KillCam::Retarget(engine::Transform* followed) {
     target.Reset(followed);
+    if (followed && cameraType_ == KillCameraType::ObserveDeath) PositionedAndLookAt(followed);
+}
+
+void kx_KillCam::Follow(engine::Transform* followed) {
+    Retarget(followed);
     active_ = true;
 }
 
 kx_KillCamBase* kx_KillCam::SetTarget(const KillCamInfo& info) {
     engine::Transform* killer = info.KillerTransform.Get();
+    engine::Transform* found = nullptr;
     if (killer && (cameraType_ == KillCameraType::ObserveDeath || info.TargetName.empty())) {
-        Follow(killer);
+        found = killer;
     } else {
         if (info.TargetName.empty()) return this;
-        engine::Transform* found = nullptr;
-        if (engine::GameObject* named = engine::GameObject::Find(info.TargetName)) found = named->transform();
         if (info.TargetName == LocalName()) {
-            // A suicide: the own body, or stay where the camera is.
+            // A suicide: the own body, or the camera stays where it is.
             found = info.FallbackTarget.Get();
             if (!found) return this;
+        } else if (engine::GameObject* named = engine::GameObject::Find(info.TargetName)) {
+            found = named->transform();
         }
         if (!found) {
             if (kx_GameManager* manager = Manager()) found = CharacterOf(manager->FindActor(info.TargetName));
@@ -106,9 +129,9 @@ kx_KillCamBase* kx_KillCam::SetTarget(const KillCamInfo& info) {
                 engine::Str(kKillCamTargetNotFound, info.TargetName, kKillCamTargetNotFoundEnd));
             return this;
         }
-        Follow(found);
     }
-    if (cameraType_ == KillCameraType::ObserveDeath) PositionedAndLookAt(target.Get());
+    Follow(found);
+    if (kx_KillCamUIBase* ui = kx_KillCamUIBase::Instance()) ui->Show(info);
     return this;
 }
 
@@ -130,39 +153,37 @@ void kx_KillCam::PositionedAndLookAt(engine::Transform* lookAt) {
 }
 
 void kx_KillCam::SpectPlayer(engine::Transform* player) {
-    Follow(player);
+    if (player) Follow(player);
 }
 
 void kx_KillCam::ChangeTarget(bool next) {
     kx_GameManager* manager = Manager();
     if (!manager || manager->OthersActorsInScene.empty()) return;
-    const int count = static_cast<int>(manager->OthersActorsInScene.size());
-    if (next) {
-        targetIndex_ = (targetIndex_ + 1) % count;
-    } else {
-        targetIndex_ = targetIndex_ <= 0 ? count - 1 : targetIndex_ - 1;
+    const auto& others = manager->OthersActorsInScene;
+    const int count = static_cast<int>(others.size());
+    // Participants without a character (dead, or watching) are passed over; after a whole turn
+    // without one the camera keeps what it has.
+    int index = targetIndex_;
+    for (int step = 0; step < count; ++step) {
+        index = next ? (index + 1) % count : (index <= 0 ? count - 1 : index - 1);
+        if (engine::Transform* character = CharacterOf(others[static_cast<std::size_t>(index)])) {
+            targetIndex_ = index;
+            Retarget(character);
+            return;
+        }
     }
-    // A record left behind by a stale index cannot be reached: the index is always wrapped first.
-    target.Reset(CharacterOf(manager->OthersActorsInScene[static_cast<std::size_t>(targetIndex_) % count]));
 }
 
 void kx_KillCam::FallBack() {
     if (kx_GameManager* manager = Manager()) {
-        const int count = static_cast<int>(manager->OthersActorsInScene.size());
-        for (int i = 0; i < count; ++i) {
-            const auto& player = manager->OthersActorsInScene[static_cast<std::size_t>(i)];
-            engine::Transform* character = CharacterOf(player);
-            if (player && player->isAlive && character && character->gameObject()->activeInHierarchy()) {
-                targetIndex_ = i;
-                target.Reset(character);
-                if (cameraType_ == KillCameraType::ObserveDeath) PositionedAndLookAt(character);
-                return;
-            }
+        const auto& others = manager->OthersActorsInScene;
+        for (std::size_t i = 0; i < others.size(); ++i) {
+            if (!IsLiving(others[i])) continue;
+            targetIndex_ = static_cast<int>(i);
+            Retarget(CharacterOf(others[i]));
+            return;
         }
     }
-    target.Reset();
-    active_ = false;
-    flying_ = false;
     if (kx_RoomCameraBase* room = kx_RoomCameraBase::Instance()) room->SetActive(true);
     SetActive(false);
 }
@@ -181,7 +202,9 @@ void kx_KillCam::OnLateUpdate() {
         transform()->LookAt(followed);
         if (flyProgress_ >= 1.0f) {
             const engine::Vec3 euler = transform()->eulerAngles();
-            pitch_ = euler.x;
+            // Euler angles read back in 0..360: a camera tilted up reads near 360, which the pitch
+            // limits would take for a steep look down.
+            pitch_ = euler.x > 180.0f ? euler.x - 360.0f : euler.x;
             yaw_ = euler.y;
             flying_ = false;
         }
@@ -207,6 +230,6 @@ void kx_KillCam::Orbit(engine::Transform* orbited) {
     pitch_ = engine::Mathf::Clamp(pitch_, yMinLimit, yMaxLimit);
     const engine::Quat rotation = engine::Quat::Euler(pitch_, yaw_, 0.0f);
     transform()->SetRotation(rotation);
-    transform()->SetPosition(origin + engine::Vec3(0.0f, 1.0f, 0.0f) +
+    transform()->SetPosition(origin + engine::Vec3(0.0f, kOrbitHeight, 0.0f) +
                              rotation * engine::Vec3(0.0f, 0.0f, -d));
 }

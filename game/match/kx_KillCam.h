@@ -25,7 +25,7 @@ public:
     float ySpeed = 120.0f;
     float yMaxLimit = 80.0f;
     float yMinLimit = -20.0f;
-    std::uint32_t layers = 0;
+    std::uint32_t layers = 0;  // obstacles the camera keeps out of
 
     void Awake() override;
     void Start() override;
@@ -33,20 +33,24 @@ public:
     void OnDisable() override;
     void OnLateUpdate() override;
 
+    // Off also hides the kill cam panel and forgets what was followed.
     void SetActive(bool active) override;
     kx_KillCamBase* SetTarget(const KillCamInfo& info) override;
+    // Follows that character (a spectator's choice); null is ignored.
     void SpectPlayer(engine::Transform* player);
+    // The next (or previous) other participant that has a character, wrapping over the list.
     void ChangeTarget(bool next);
     void PositionedAndLookAt(engine::Transform* lookAt);
 
     bool isActive() const { return active_; }
     int TargetIndex() const { return targetIndex_; }
     KillCameraType CameraType() const { return cameraType_; }
-    void SetCameraType(KillCameraType type) { cameraType_ = type; }
     float Yaw() const { return yaw_; }
     float Pitch() const { return pitch_; }
 
 private:
+    // Takes the new target; behind and above it at once when observing.
+    void Retarget(engine::Transform* followed);
     void Follow(engine::Transform* followed);
     void OnLocalPlayerSpawned();
     void Orbit(engine::Transform* orbited);

@@ -15,8 +15,9 @@ struct KillCamInfo {
     std::string TargetName;                          // the killer's name
     int GunID = 0;                                   // weapon used (for the UI)
     engine::Ref<engine::Transform> FallbackTarget;   // the local player's own body
-    int KillerPlayer = -1;  // the killer's room actor number (-1: a bot or unknown); a number, not a
-                            // record pointer, so a player who leaves cannot leave it dangling
+    // The killer's room actor number (-1: a bot or unknown): a number rather than the player record,
+    // so a killer who leaves the room cannot leave the info pointing at a record that is gone.
+    int KillerPlayer = -1;
 };
 
 class kx_KillCamBase : public Zarn::Internal::kx_Behaviour {
@@ -36,6 +37,6 @@ public:
     }
 
     virtual void SetActive(bool active) = 0;
-    // Follows the killer the info names; a stand-in without a camera ignores it.
-    virtual kx_KillCamBase* SetTarget(const KillCamInfo&) { return this; }
+    // Follows the killer the info names (see kx_KillCam for how the name is resolved).
+    virtual kx_KillCamBase* SetTarget(const KillCamInfo& info) = 0;
 };

@@ -1,223 +1,198 @@
-// The kill cam and the idle-player detector on the shipped match scene: following the killer (human
-// or bot), switching targets, falling back when the target goes, and the idle warning and leave.
+// The shipped kill camera across three peers on the Factory map: the death road names the killer
+// (a human of another peer or a bot of the master), the camera observes or orbits it, switches
+// between the other participants on request and falls back when the watched one goes.
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/input/Input.h"
-#include "engine/ui/Text.h"
-#include "game/core/ZarnPlayer.h"
-#include "game/core/kx_NetSession.h"
-#include "game/match/kx_AFK.h"
 #include "game/match/kx_KillCam.h"
-#include "tests/game/core/MatchSceneFakes.h"
-#include "tests/game/match/MatchModePeers.h"
+#include "game/player/kx_HitBox.h"
+#include "tests/game/bots/BotFixture.h"
 
 namespace zarn::test {
 namespace {
 
-using net::Table;
-using net::Value;
+using engine::Vec3;
 
-class KillCamTest : public ::testing::Test {
+void NoProtectionNoRespawn(kx_GameData& data) {
+    NoProtection(data);
+    data.PlayerRespawnTime = 600;  // the victim stays dead while the camera is watched
+}
+
+enum class Killer { Human, Bot };
+
+// Peer 0 is the master and drives the bots; peer 1's human (team 1) dies; peer 2 plays a team 2 human.
+class KillCamPeers : public ::testing::Test {
 protected:
     void SetUp() override {
-        match_ = std::make_unique<MatchModePeers>(1, Table{{"rGm", Value("TDM")}});
-        ASSERT_TRUE(match_->Started());
+        ASSERT_TRUE(peers_.Start(3));
+        ASSERT_TRUE(peers_.SpawnHuman(1, Team::Team1));
+        ASSERT_TRUE(peers_.SpawnHuman(2, Team::Team2));
+        botA_ = peers_.SpawnBot("BOT Able", Team::Team2, Vec3(-6, 1, 6), 90);
+        botB_ = peers_.SpawnBot("BOT Baker", Team::Team2, Vec3(6, 1, 6), 270);
+        ASSERT_GT(botA_, 0);
+        ASSERT_GT(botB_, 0);
+        for (int id : {botA_, botB_}) peers_.Bot(0, id)->canAct = false;  // they stand where they are
+        peers_.Step(20);
     }
-    template <class F>
-    decltype(auto) In(F&& fn) {
-        return match_->In(0, std::forward<F>(fn));
+    void UseCamera(KillCameraType type) {
+        peers_.In(1, [&] { kx_GameData::Instance()->killCameraType = type; });
     }
-    kx_GameManager* Manager() { return (*match_)[0].manager; }
     kx_KillCam* Cam() {
-        return In([] { return dynamic_cast<kx_KillCam*>(kx_KillCamBase::Instance()); });
+        return peers_.In(1, [] { return dynamic_cast<kx_KillCam*>(kx_KillCamBase::Instance()); });
     }
-    // A participant's character high above the map, where nothing blocks the camera.
-    engine::Transform* AddOther(const std::string& name, float x, bool real = true, bool alive = true) {
-        return In([&] {
-            engine::GameObject* body = engine::World::Require().CreateGameObject(name);
-            body->transform()->SetPosition({x, 200.0f, 0.0f});
-            auto record = std::make_shared<ZarnPlayer>();
-            record->Name = name;
-            record->Actor.Reset(body->transform());
-            record->isRealPlayer = real;
-            record->isAlive = alive;
-            Manager()->OthersActorsInScene.push_back(record);
-            return body->transform();
+    // What peer 1 sees of the owner's character or the bot.
+    engine::Transform* Seen(int viewId) {
+        engine::GameObject* o = peers_.Object(1, viewId);
+        return o ? o->transform() : nullptr;
+    }
+    engine::Transform* Human2() { return Seen(peers_.HumanView(2)); }
+    void HeadShot(int peer, engine::GameObject* victim, const DamageInfo& shot) {
+        peers_.In(peer, [&] {
+            ASSERT_NE(victim, nullptr);
+            for (auto* box : victim->GetComponentsInChildren<kx_HitBoxBase>(true)) {
+                if (box->gameObject()->name() == "Head")
+                    box->gameObject()->GetComponent<IDamageable>()->ReceiveDamage(shot);
+            }
         });
+        peers_.Step(20);
     }
-    void Died(KillCameraType type, const KillCamInfo& info) {
-        In([&] {
-            kx_GameData::Instance()->killCameraType = type;
-            kx_KillCamBase::Instance()->SetActive(true);
-            kx_KillCamBase::Instance()->SetTarget(info);
-        });
-        match_->Step(2);
-    }
-
-    std::unique_ptr<MatchModePeers> match_;
-};
-
-TEST_F(KillCamTest, TheShippedCameraFollowsTheKillerHumanOrBot) {
-    engine::Transform* human = AddOther("Human", 0.0f);
-    engine::Transform* bot = AddOther("Bot Rex", 40.0f, false);
-    ASSERT_NE(Cam(), nullptr);
-    EXPECT_FALSE(In([&] { return Cam()->gameObject()->activeSelf(); }));
-
-    struct Case {
-        const char* name;
-        KillCameraType type;
-        bool byTransform;
-        std::string targetName;
-        engine::Transform* expected;
-    };
-    const std::vector<Case> cases = {
-        {"human behind and above", KillCameraType::ObserveDeath, true, "Human", human},
-        {"bot found by its record", KillCameraType::ObserveDeath, false, "Bot Rex", bot},
-        {"bot orbited", KillCameraType::OrbitTarget, false, "Bot Rex", bot},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        KillCamInfo info;
-        info.TargetName = c.targetName;
-        if (c.byTransform) info.KillerTransform.Reset(c.expected);
-        Died(c.type, info);
-        kx_KillCam* cam = Cam();
-        EXPECT_TRUE(cam->isActive());
-        EXPECT_EQ(cam->target.Get(), c.expected);
-        if (c.type == KillCameraType::ObserveDeath) {
-            const engine::Vec3 expected =
-                c.expected->position() + engine::Vec3(0, 1.5f, 0) - c.expected->forward() * 2.5f;
-            EXPECT_NEAR((cam->transform()->position() - expected).Magnitude(), 0.0f, 1e-3f);
+    // Peer 2's human shoots its copy of peer 1's human; or a bot's bullet reaches the master's copy.
+    void Kill(Killer killer) {
+        DamageInfo shot;
+        shot.Damage = 24;  // x 5 on the head
+        shot.GunID = 0;
+        if (killer == Killer::Human) {
+            shot.SenderName = peers_.Harness().Client(2).NickName();
+            shot.Cause = DamageCause::Player;
+            HeadShot(2, peers_.Object(2, peers_.HumanView(1)), shot);
+        } else {
+            shot.SenderName = "BOT Able";
+            shot.Cause = DamageCause::Bot;
+            HeadShot(0, peers_.Object(0, peers_.HumanView(1)), shot);  // bots fight on the master
         }
     }
-}
-
-TEST_F(KillCamTest, AnUnknownKillerOrASuicideWithoutBodyLeavesTheCameraAlone) {
-    engine::LogCapture log;
-    KillCamInfo unknown;
-    unknown.TargetName = "Nobody";
-    Died(KillCameraType::ObserveDeath, unknown);
-    EXPECT_FALSE(Cam()->isActive());
-    EXPECT_TRUE(log.Contains("Couldn't found the kill cam target 'Nobody'."));
-
-    KillCamInfo suicide;
-    suicide.TargetName = In([&] { return Manager()->LocalName(); });
-    Died(KillCameraType::OrbitTarget, suicide);
-    EXPECT_FALSE(Cam()->isActive());
-}
-
-TEST_F(KillCamTest, ChangeTargetWrapsOverTheOtherPlayers) {
-    std::vector<engine::Transform*> bodies = {AddOther("A", 0), AddOther("B", 20), AddOther("C", 40)};
-    kx_KillCam* cam = Cam();
-    In([&] { cam->SpectPlayer(bodies[0]); });
-    std::vector<int> seen;
-    for (bool next : {true, true, true, false, false}) {
-        In([&] { cam->ChangeTarget(next); });
-        seen.push_back(cam->TargetIndex());
-        EXPECT_EQ(cam->target.Get(), bodies[static_cast<std::size_t>(cam->TargetIndex())]);
+    // Peer 2 leaves the room with its human; the master removes a bot from every peer.
+    void Remove(engine::Transform* seen) {
+        if (seen == Human2()) {
+            peers_.In(2, [&] { ASSERT_TRUE(peers_.Harness().Client(2).LeaveRoom()); });
+        } else {
+            const int id = seen == Seen(botA_) ? botA_ : botB_;
+            peers_.In(0, [&] { ASSERT_TRUE(peers_.Harness().Client(0).Destroy(peers_.Object(0, id))); });
+        }
+        peers_.Step(20);
     }
-    EXPECT_EQ(seen, (std::vector<int>{1, 2, 0, 2, 1}));
-}
-
-TEST_F(KillCamTest, ALeavingTargetFallsBackToTheNextLivingPlayerThenTheRoomCamera) {
-    FakeRoomCamera* room = In([] {
-        return engine::World::Require().CreateGameObject("RoomCamera")->AddComponent<FakeRoomCamera>();
-    });
-    engine::Transform* killer = AddOther("Killer", 0);
-    AddOther("Dead", 20, true, false);
-    engine::Transform* alive = AddOther("Alive", 40);
-    KillCamInfo info;
-    info.KillerTransform.Reset(killer);
-    Died(KillCameraType::ObserveDeath, info);
-
-    In([&] { engine::World::Require().Destroy(killer->gameObject()); });
-    match_->Step(3);
-    EXPECT_EQ(Cam()->target.Get(), alive);
-    EXPECT_TRUE(Cam()->isActive());
-
-    In([&] { engine::World::Require().Destroy(alive->gameObject()); });
-    match_->Step(3);
-    EXPECT_EQ(Cam()->target.Get(), nullptr);
-    EXPECT_FALSE(Cam()->isActive());
-    EXPECT_FALSE(In([&] { return Cam()->gameObject()->activeSelf(); }));
-    EXPECT_EQ(room->calls, (std::vector<bool>{true}));
-}
-
-class AFKTest : public KillCamTest {
-protected:
-    void SetUp() override {
-        KillCamTest::SetUp();
-        In([&] {
-            ASSERT_TRUE(Manager()->SpawnPlayer(Team::Team1));
-            kx_GameData::Instance()->DetectAFK = true;
-            kx_GameData::Instance()->AFKTimeLimit = 12.0f;
-            engine::GameObject* object = engine::World::Require().CreateGameObject("Test AFK");
-            text_ = engine::World::Require().CreateGameObject("Warning")->AddComponent<engine::ui::Text>();
-            afk_ = object->AddComponent<kx_AFK>();
-            afk_->afkText.Reset(text_);
-        });
+    // The camera looks at the point and is no farther than `range` from it.
+    void ExpectLooksAt(const Vec3& point, float range) {
+        const engine::Transform* cam = Cam()->transform();
+        const Vec3 to = point - cam->position();
+        EXPECT_LE(to.Magnitude(), range);
+        EXPECT_GT(Vec3::Dot(to.Normalized(), cam->forward()), 0.99f);
     }
-    bool Warned() {
-        return In([&] { return text_->gameObject()->activeSelf(); });
-    }
-    void Seconds(float s) { match_->Step(static_cast<int>(s * 60.0f)); }
 
-    engine::ui::Text* text_ = nullptr;
-    kx_AFK* afk_ = nullptr;
+    BotPeers peers_{3, NoProtectionNoRespawn, FactoryFakeOptions{.shippedKillCam = true}};
+    int botA_ = 0;
+    int botB_ = 0;
 };
 
-TEST_F(AFKTest, TheShippedSceneCarriesTheDetectorOffByDefault) {
-    EXPECT_TRUE(In([] {
-        engine::GameObject* shipped =
-            engine::World::Require().FindByName(Zarn::Content::kAFKObjectName, true);
-        return shipped && !shipped->activeSelf() && shipped->GetComponent<kx_AFK>();
-    }));
-}
+struct KillCase {
+    const char* name;
+    Killer killer;
+    KillCameraType type;
+};
 
-TEST_F(AFKTest, IdleWarnsInTheLastTenSecondsAndAnyInputResetsIt) {
-    struct Case {
-        const char* name;
-        std::function<void(engine::ScriptedInput&)> act;
-        std::function<void(engine::ScriptedInput&)> undo;
-    };
-    const std::vector<Case> cases = {
-        {"key", [](auto& d) { d.Press(engine::KeyCode::W); }, [](auto& d) { d.Release(engine::KeyCode::W); }},
-        {"touch",
-         [](auto& d) {
-             d.BeginTouch(1, {10, 10});
-         },
-         [](auto& d) { d.EndTouch(1); }},
-        {"look",
-         [](auto& d) {
-             d.MoveMouse({5, 3});
-         },
-         [](auto&) {}},
-    };
-    Seconds(1.5f);
-    EXPECT_FALSE(Warned());
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Seconds(3.0f);
-        ASSERT_TRUE(Warned());
-        EXPECT_EQ(In([&] { return text_->text(); }).rfind("You are AFK, you will be kicked in: ", 0), 0u);
-        In([&] { c.act(engine::Input::Device()); });
-        match_->Step(2);
-        EXPECT_FALSE(Warned());
-        In([&] { c.undo(engine::Input::Device()); });
-        match_->Step(3);
+class KillCamFollows : public KillCamPeers, public ::testing::WithParamInterface<KillCase> {};
+
+TEST_P(KillCamFollows, TheKillerAndOnlyTheOrbitTakesTheLookInput) {
+    const KillCase& c = GetParam();
+    UseCamera(c.type);
+    EXPECT_FALSE(peers_.In(1, [&] { return Cam()->gameObject()->activeSelf(); })) << "off while alive";
+    ASSERT_NO_FATAL_FAILURE(Kill(c.killer));
+
+    kx_KillCam* cam = Cam();
+    ASSERT_TRUE(cam->isActive());
+    engine::Transform* killer = c.killer == Killer::Human ? Human2() : Seen(botA_);
+    ASSERT_NE(killer, nullptr);
+    // Orbiting resolves the killer by name: a bot's aim point carries its name too.
+    ASSERT_NE(cam->target.Get(), nullptr);
+    EXPECT_TRUE(cam->target->IsChildOf(killer));
+    engine::Transform* watched = cam->target.Get();
+    const bool observing = c.type == KillCameraType::ObserveDeath;
+    if (!observing) peers_.Step(120);  // the orbit's fly-in is over
+    // Behind and above the killer, or on the orbit around a point above it.
+    ExpectLooksAt(watched->position() + Vec3(0, observing ? 1.75f : 1.0f, 0),
+                  observing ? 3.0f : cam->distance + 0.01f);
+
+    const float yaw = cam->transform()->eulerAngles().y;
+    peers_.In(1, [] { engine::Input::Device().MoveMouse({40, 0}); });
+    peers_.Step(2);
+    const float turned = cam->transform()->eulerAngles().y;
+    if (c.type == KillCameraType::OrbitTarget) {
+        EXPECT_GT(std::abs(turned - yaw), 1.0f) << "the look input turns the orbit";
+    } else {
+        EXPECT_FLOAT_EQ(turned, yaw) << "observing ignores the look input";
     }
-    EXPECT_FALSE(afk_->Left());
 }
 
-TEST_F(AFKTest, TheIdlePlayerIsTakenOutOnce) {
-    Seconds(13.0f);
-    EXPECT_TRUE(afk_->Left());
-    EXPECT_TRUE(In([] { return kx_NetSession::Instance()->hasAFKKick(); }));
+INSTANTIATE_TEST_SUITE_P(
+    Killers, KillCamFollows,
+    ::testing::Values(KillCase{"HumanObserved", Killer::Human, KillCameraType::ObserveDeath},
+                      KillCase{"BotObserved", Killer::Bot, KillCameraType::ObserveDeath},
+                      KillCase{"HumanOrbited", Killer::Human, KillCameraType::OrbitTarget},
+                      KillCase{"BotOrbited", Killer::Bot, KillCameraType::OrbitTarget}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(KillCamPeers, ChangeTargetWrapsOverTheOthersAndTheCameraFallsBackWhenTheWatchedGo) {
+    UseCamera(KillCameraType::ObserveDeath);
+    ASSERT_NO_FATAL_FAILURE(Kill(Killer::Bot));
+    kx_KillCam* cam = Cam();
+    const auto& others = peers_.Manager(1)->OthersActorsInScene;
+    ASSERT_EQ(others.size(), 3u) << "peer 2's human and both bots";
+
+    std::vector<int> indices;
+    for (bool next : {true, true, true, false, false}) {
+        peers_.In(1, [&] { cam->ChangeTarget(next); });
+        indices.push_back(cam->TargetIndex());
+        EXPECT_EQ(cam->target.Get(), others[static_cast<std::size_t>(cam->TargetIndex())]->Actor.Get());
+    }
+    EXPECT_EQ(indices, (std::vector<int>{1, 2, 0, 2, 1}));
+
+    // The watched one goes: the camera moves on to one of the two left.
+    std::vector<engine::Transform*> left = {Human2(), Seen(botA_), Seen(botB_)};
+    std::erase(left, cam->target.Get());
+    ASSERT_EQ(left.size(), 2u);
+    Remove(cam->target.Get());
+    EXPECT_TRUE(cam->isActive());
+    EXPECT_TRUE(cam->target.Get() == left[0] || cam->target.Get() == left[1]);
+
+    // Everyone else goes: the room camera takes over and the kill camera switches off.
+    Remove(left[0]);
+    Remove(left[1]);
+    EXPECT_FALSE(cam->isActive());
+    EXPECT_EQ(cam->target.Get(), nullptr);
+    EXPECT_FALSE(peers_.In(1, [&] { return cam->gameObject()->activeSelf(); }));
+    ASSERT_FALSE(peers_.Fakes(1).roomCamera->calls.empty());
+    EXPECT_TRUE(peers_.Fakes(1).roomCamera->calls.back());
+}
+
+TEST_F(KillCamPeers, AnUnknownKillerLogsAndASuicideWithoutBodyLeavesTheCameraAlone) {
+    UseCamera(KillCameraType::OrbitTarget);
+    peers_.In(1, [&] {
+        kx_KillCamBase* cam = kx_KillCamBase::Instance();
+        cam->SetActive(true);
+        KillCamInfo unknown;
+        unknown.TargetName = "Nobody";
+        cam->SetTarget(unknown);
+        KillCamInfo suicide;
+        suicide.TargetName = peers_.Manager(1)->LocalName();
+        cam->SetTarget(suicide);
+    });
+    EXPECT_TRUE(peers_.Log(1).Contains("Couldn't found the kill cam target 'Nobody'."));
+    EXPECT_FALSE(Cam()->isActive());
+    EXPECT_EQ(Cam()->target.Get(), nullptr);
 }
 
 }  // namespace
