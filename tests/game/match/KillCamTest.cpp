@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/ui/UiDriver.h"
 #include "game/match/kx_KillCam.h"
+#include "game/match/kx_SpectatorModeBase.h"
 #include "game/player/kx_HitBox.h"
 #include "tests/game/bots/BotFixture.h"
 
@@ -176,6 +179,27 @@ TEST_F(KillCamPeers, ChangeTargetWrapsOverTheOthersAndTheCameraFallsBackWhenTheW
     EXPECT_FALSE(peers_.In(1, [&] { return cam->gameObject()->activeSelf(); }));
     ASSERT_FALSE(peers_.Fakes(1).roomCamera->calls.empty());
     EXPECT_TRUE(peers_.Fakes(1).roomCamera->calls.back());
+}
+
+// The master has no character of its own: it watches through the spectator overlay's buttons.
+TEST_F(KillCamPeers, TheSpectatorOverlaysButtonsSwitchTheWatchedParticipant) {
+    peers_.In(0, [&] {
+        kx_SpectatorModeBase::Instance()->SetActiveSpectatorMode(true);
+        engine::ui::UiDriver ui(peers_.Harness().World(0));
+        auto* cam = dynamic_cast<kx_KillCam*>(kx_KillCamBase::Instance());
+        const auto& others = peers_.Manager(0)->OthersActorsInScene;
+        ASSERT_GE(others.size(), 2u);
+        for (const auto& [button, index] : {std::pair{"Next", 1}, std::pair{"Previous", 0}}) {
+            SCOPED_TRACE(button);
+            ASSERT_TRUE(ui.Click(engine::Str("Spectator Mode/Overlay/", button)));
+            EXPECT_TRUE(cam->isActive());
+            EXPECT_EQ(cam->TargetIndex(), index);
+            EXPECT_EQ(cam->target.Get(), others[static_cast<std::size_t>(index)]->Actor.Get());
+        }
+        ASSERT_TRUE(ui.Click("Spectator Mode/Overlay/Leave"));
+        EXPECT_FALSE(kx_SpectatorModeBase::IsSpectating());
+        EXPECT_FALSE(cam->isActive()) << "back to the team choice, not watching";
+    });
 }
 
 TEST_F(KillCamPeers, AnUnknownKillerLogsAndASuicideWithoutBodyLeavesTheCameraAlone) {
