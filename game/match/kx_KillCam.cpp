@@ -117,11 +117,15 @@ kx_KillCamBase* kx_KillCam::SetTarget(const KillCamInfo& info) {
             // A suicide: the own body, or the camera stays where it is.
             found = info.FallbackTarget.Get();
             if (!found) return this;
-        } else if (engine::GameObject* named = engine::GameObject::Find(info.TargetName)) {
-            found = named->transform();
         }
+        // The participants first: a player picks their own name, and one named like an object of
+        // the scene ("Map", "Kill Camera") must still be the one watched.
         if (!found) {
             if (kx_GameManager* manager = Manager()) found = CharacterOf(manager->FindActor(info.TargetName));
+        }
+        if (!found) {
+            if (engine::GameObject* named = engine::GameObject::Find(info.TargetName))
+                found = named->transform();
         }
         if (!found && cameraType_ == KillCameraType::OrbitTarget) found = info.FallbackTarget.Get();
         if (!found) {

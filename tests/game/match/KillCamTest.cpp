@@ -64,7 +64,7 @@ protected:
         peers_.Step(20);
     }
     // Peer 2's human shoots its copy of peer 1's human; or a bot's bullet reaches the master's copy.
-    void Kill(Killer killer) {
+    void Kill(Killer killer, const std::string& botName = "BOT Able") {
         DamageInfo shot;
         shot.Damage = 24;  // x 5 on the head
         shot.GunID = 0;
@@ -73,7 +73,7 @@ protected:
             shot.Cause = DamageCause::Player;
             HeadShot(2, peers_.Object(2, peers_.HumanView(1)), shot);
         } else {
-            shot.SenderName = "BOT Able";
+            shot.SenderName = botName;
             shot.Cause = DamageCause::Bot;
             HeadShot(0, peers_.Object(0, peers_.HumanView(1)), shot);  // bots fight on the master
         }
@@ -179,6 +179,19 @@ TEST_F(KillCamPeers, ChangeTargetWrapsOverTheOthersAndTheCameraFallsBackWhenTheW
     EXPECT_FALSE(peers_.In(1, [&] { return cam->gameObject()->activeSelf(); }));
     ASSERT_FALSE(peers_.Fakes(1).roomCamera->calls.empty());
     EXPECT_TRUE(peers_.Fakes(1).roomCamera->calls.back());
+}
+
+// Orbiting looks the killer up by name: the participant comes before a scene object of that name.
+TEST_F(KillCamPeers, AKillerNamedLikeASceneObjectIsStillTheOneWatched) {
+    const int id = peers_.SpawnBot("Map", Team::Team2, Vec3(0, 1, 8), 180);
+    ASSERT_GT(id, 0);
+    peers_.Step(20);
+    UseCamera(KillCameraType::OrbitTarget);
+    ASSERT_NO_FATAL_FAILURE(Kill(Killer::Bot, "Map"));
+    kx_KillCam* cam = Cam();
+    ASSERT_TRUE(cam->isActive());
+    ASSERT_NE(cam->target.Get(), nullptr);
+    EXPECT_TRUE(cam->target->IsChildOf(Seen(id)));
 }
 
 // The master has no character of its own: it watches through the spectator overlay's buttons.
