@@ -126,6 +126,26 @@ TEST_F(SpectatorTest, TheWaitingRoomsSpectatorStartsWatchingWithoutTeamChoiceOrA
     EXPECT_TRUE(Spectating());
 }
 
+// Without a team from the waiting room the player is placed automatically, unless the room camera
+// is already flying for a spectator.
+class AutoJoinTest : public SpectatorTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AutoJoinTest, TheAutomaticJoinWaitsForARoomCameraInSpectatorMode) {
+    const bool flying = GetParam();
+    world().scenes().RegisterScene("Factory", [this, flying](engine::World& w) {
+        camera_ = w.CreateGameObject("Room Camera")->AddComponent<FakeRoomCamera>();
+        if (flying) camera_->mode = RoomCameraMode::Spectator;
+        Zarn::Content::BuildMatchScene(w, std::string_view("Factory"));
+    });
+    HudRoom room;
+    room.waitingRoom = true;
+    ASSERT_NO_FATAL_FAILURE(Start(room));
+    EXPECT_EQ(StepUntil([&] { return LocalCharacter() != nullptr; }, 300), !flying);
+}
+
+INSTANTIATE_TEST_SUITE_P(RoomCamera, AutoJoinTest, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "Flying" : "Preview"); });
+
 // The shipped detector, switched on by the configuration, with the local player in the match.
 class AFKTest : public HudMatchTest {
 protected:
