@@ -192,7 +192,7 @@ void NetworkClient::SetAuthValues(const AuthValues& values) {
 }
 
 AuthValues NetworkClient::GetAuthValues() const {
-    return {authType_, userId_, authParameters_};
+    return {authType_, userId_, authParameters_, {}};  // the chat ticket is ChatTicket()
 }
 
 const std::vector<std::string>& NetworkClient::Regions() {

@@ -18,4 +18,5 @@ struct NetEventCodes {
     static constexpr std::uint8_t Doors = 119;                   // doors
     static constexpr std::uint8_t Countdown = 120;               // the start countdown
     static constexpr std::uint8_t HostageRescue = 121;           // hostage rescue
+    static constexpr std::uint8_t TeamPoint = 122;               // a kill's team point, asked of the master
 };

@@ -167,8 +167,9 @@ void kx_RescueHostages::OnRescueEvent(const net::Table& data, int senderActor) {
     counted_[static_cast<std::size_t>(index)] = true;
     ++rescuedHostagesCount;
 
-    const net::Player* local = LocalPlayer();
-    if (local && local->actorNumber == senderActor)
+    // The team scores are the master's room keys: every peer judged the same event, and the master
+    // alone writes its point.
+    if (Network().IsMasterClient())
         PlayerPropertyExtensions::AddTeamScore(kx_NetSession::CurrentRoom(), rescuerTeam, 1);
     if (kx_HostagePoint* hostage = Hostage(index)) hostage->MarkRescued();
 

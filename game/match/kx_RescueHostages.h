@@ -44,7 +44,7 @@ struct HostageRescueKeys {
 };
 
 // Every peer counts every rescue, so the round ends on every peer at the same rescue; only the
-// rescuer's own peer writes the team score, so one rescue adds exactly one point.
+// master writes the team score (the room's scores are its keys), so one rescue adds exactly one point.
 class kx_RescueHostages : public kx_RescueHostagesBase, public IGameModeLogic {
 public:
     int scorePerRescue = 100;

@@ -4,6 +4,7 @@
 #include "engine/Time.h"
 #include "game/core/EventHub.h"
 #include "game/core/PlayerPropertyExtensions.h"
+#include "game/core/NetEventCodes.h"
 #include "game/core/PropertyKeys.h"
 #include "game/core/ZarnPlayer.h"
 #include "game/core/kx_GameManager.h"
@@ -25,6 +26,8 @@ void kx_TeamDeathMatch::Start() {
     if (!isConnected()) return;
     kx_TeamDeathMatchUI* panel = kx_TeamDeathMatchUI::Instance();
     registered_ = Zarn::GameModes::RegisterMode(GameMode::TDM, this, panel);
+    if (registered_)
+        kx_NetSession::AddNetworkCallback(NetEventCodes::TeamPoint, this, &kx_TeamDeathMatch::OnTeamPointEvent);
     if (registered_ && panel) {
         const net::Room* room = kx_NetSession::CurrentRoom();
         panel->SetScores(PlayerPropertyExtensions::GetTeamScore(room, Team::Team1),
@@ -38,6 +41,7 @@ void kx_TeamDeathMatch::OnEnable() {
 
 void kx_TeamDeathMatch::OnDisable() {
     EventHub::LocalKillConfirmed().Remove(this, &kx_TeamDeathMatch::OnLocalKillConfirmed);
+    kx_NetSession::RemoveNetworkCallback(this, &kx_TeamDeathMatch::OnTeamPointEvent);
 }
 
 // ---- points -------------------------------------------------------------------------------------
@@ -60,7 +64,40 @@ void kx_TeamDeathMatch::AddPoint(Team team) {
     const std::string victim = followsKill ? lastVictim_ : std::string();
     lastVictim_.clear();
     if (!victim.empty() && TeamOf(victim) == team) return;
+    if (Network().IsMasterClient()) {
+        WritePoint(team);
+        return;
+    }
+    kx_NetSession* session = kx_NetSession::Instance();
+    const net::Player* master = Network().MasterClient();
+    if (!session || !master) return;
+    session->SendDataOverNetworkToPlayer(
+        NetEventCodes::TeamPoint,
+        net::Table{{std::string(TeamPointKeys::Team), net::Value(static_cast<std::int32_t>(team))},
+                   {std::string(TeamPointKeys::Victim), net::Value(victim)}},
+        master);
+}
+
+void kx_TeamDeathMatch::WritePoint(Team team) {
     PlayerPropertyExtensions::AddTeamScore(kx_NetSession::CurrentRoom(), team, 1);
+}
+
+void kx_TeamDeathMatch::OnTeamPointEvent(const net::Table& data, int senderActor) {
+    if (!Network().IsMasterClient()) return;
+    std::int32_t team = 0;
+    std::string victim;
+    const net::Player* sender = Network().GetPlayer(senderActor);
+    const bool wellFormed = data.TryGet(TeamPointKeys::Team, team) && data.TryGet(TeamPointKeys::Victim, victim);
+    const Team scoring = static_cast<Team>(team);
+    net::RateWindow& window = pointWindows_[senderActor];
+    window.Roll(engine::Time::realtimeSinceStartup());
+    if (!wellFormed || !sender || PlayerPropertyExtensions::GetPlayerTeam(sender) != scoring ||
+        (scoring != Team::Team1 && scoring != Team::Team2) || (!victim.empty() && TeamOf(victim) == scoring) ||
+        !window.TakeMessage(kMaxTeamPointsPerSecond)) {
+        if (window.FirstWarning()) engine::Log::Warning(engine::Str(kTeamPointRefusedLog, senderActor));
+        return;
+    }
+    WritePoint(scoring);
 }
 
 // The room's players first: their "Team" is what every peer agrees on; bots are known by their records.

@@ -19,6 +19,7 @@
 #include "game/hud/MatchHud.h"
 #include "game/hud/kx_KillFeedUIBase.h"
 #include "game/hud/kx_RoundFinishScreenBase.h"
+#include "game/lobby/kx_Lobby.h"
 #include "net/Net.h"
 #include "tests/support/NetHarness.h"
 
@@ -115,6 +116,8 @@ public:
         // A round with no time limit would be over as soon as it starts.
         if (!roomProperties.Find(RoomPropertyKeys::RoundTime))
             options.customRoomProperties.Set(RoomPropertyKeys::RoundTime, net::Value(600));
+        // As the lobby makes rooms: the room's keys (the team scores among them) are the master's.
+        for (std::string_view key : kMasterOnlyRoomKeys) options.masterOnlyKeys.emplace_back(key);
         started_ = h_.StartRoom("Match", options);
         for (int i = 0; i < peers; ++i) h_.InWorld(i, [&, i] { Load(i); });
         h_.Step(10);

@@ -8,6 +8,7 @@
 
 #include "engine/ui/Text.h"
 #include "game/core/EventHub.h"
+#include "game/core/NetEventCodes.h"
 #include "game/core/PropertyKeys.h"
 #include "game/core/ZarnPlayer.h"
 #include "game/core/kx_NetSession.h"
@@ -141,6 +142,61 @@ TEST(ScoreModesPeers, ATeamKillScoresNoPointForTheKillersSide) {
     peers.In(0, [&] { peers[0].manager->OnLocalPlayerKill(); });
     peers.Step();
     EXPECT_EQ(TeamScore(peers, 2, Team::Team1), 2);
+}
+
+// The room's team scores are the master's keys: another peer's kill reaches them through the
+// master, which grants a point only to a player of that team, for a victim of the other side, within
+// the per-second budget.
+TEST(ScoreModesPeers, ANonMastersPointIsWrittenByTheMasterAndForgedOnesAreRefused) {
+    MatchModePeers peers(3, Room("TDM", 500));
+    ASSERT_TRUE(peers.Started());
+    const std::vector<Team> teams = {Team::Team1, Team::Team1, Team::Team2};
+    peers.OnEvery([&](int i) { PlayerPropertyExtensions::SetTeam(peers.Local(i), teams[i]); });
+    peers.In(2, [&] {
+        EventHub::RaiseLocalKillConfirmed(KillInfo{peers.Nick(2), peers.Nick(0), "M4A1", false});
+        peers[2].manager->OnLocalPlayerKill();
+    });
+    peers.Step();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(TeamScore(peers, i, Team::Team2), 1) << i;
+    EXPECT_FALSE(peers[2].log->Contains("written by the master client only"));
+
+    struct Forged {
+        const char* what;
+        int team;
+        std::string victim;
+    };
+    const std::vector<Forged> forged = {
+        {"a point for the other team", static_cast<int>(Team::Team1), ""},
+        {"a point for a team mate's death", static_cast<int>(Team::Team2), peers.Nick(2)},
+        {"no team at all", 7, ""},
+    };
+    for (const Forged& f : forged) {
+        SCOPED_TRACE(f.what);
+        peers.In(2, [&] {
+            kx_NetSession::Instance()->SendDataOverNetworkToPlayer(
+                NetEventCodes::TeamPoint,
+                Table{{std::string(TeamPointKeys::Team), Value(static_cast<std::int32_t>(f.team))},
+                      {std::string(TeamPointKeys::Victim), Value(f.victim)}},
+                peers.Local(0));
+        });
+        peers.Step();
+        EXPECT_EQ(TeamScore(peers, 1, Team::Team1), 0);
+        EXPECT_EQ(TeamScore(peers, 1, Team::Team2), 1);
+    }
+    EXPECT_TRUE(peers[0].log->Contains(kTeamPointRefusedLog));
+
+    // A flood in one frame: the master grants the budget and refuses the rest.
+    peers.In(2, [&] {
+        for (int i = 0; i < 3 * kMaxTeamPointsPerSecond; ++i)
+            kx_NetSession::Instance()->SendDataOverNetworkToPlayer(
+                NetEventCodes::TeamPoint,
+                Table{{std::string(TeamPointKeys::Team), Value(static_cast<std::int32_t>(Team::Team2))},
+                      {std::string(TeamPointKeys::Victim), Value(peers.Nick(0))}},
+                peers.Local(0));
+    });
+    peers.Step();
+    EXPECT_LE(TeamScore(peers, 1, Team::Team2), 1 + kMaxTeamPointsPerSecond);
+    EXPECT_GT(TeamScore(peers, 1, Team::Team2), 1);
 }
 
 TEST(ScoreModesPeers, AFreeForAllBotReachingTheGoalEndsTheRoundOnEveryPeer) {
