@@ -21,10 +21,9 @@
 #include "game/core/kx_NetSession.h"
 #include "game/core/kx_RoomSettings.h"
 #include "game/hud/MatchHud.h"
+#include "game/match/CaptureOfFlagContent.h"
 #include "game/match/HostageRescueContent.h"
 #include "game/match/MatchResultsContent.h"
-#include "game/match/kx_CaptureOfFlag.h"
-#include "game/match/kx_CaptureOfFlagUI.h"
 #include "game/match/kx_CountDown.h"
 #include "game/match/kx_FreeForAll.h"
 #include "game/match/kx_FreeForAllUI.h"
@@ -122,31 +121,7 @@ engine::GameObject* CreateModeObject(engine::World& world, std::string_view name
     return object;
 }
 
-// Each flag stands on the ground at the middle of its team's base.
-void BuildCaptureOfFlag(engine::World& world, const MapLayout& map) {
-    engine::GameObject* panel = nullptr;
-    engine::GameObject* ctf = CreateModeObject(world, kCaptureOfFlagObjectName, GameMode::CTF, panel);
-    auto* ui = ctf->AddComponent<kx_CaptureOfFlagUI>();
-    ui->Content.Reset(panel);
-    ui->Team1ScoreText.Reset(CreateText(world, "Team1 Score", panel->transform()));
-    ui->Team2ScoreText.Reset(CreateText(world, "Team2 Score", panel->transform()));
-    ui->FlagImg1.Reset(CreateText(world, "Team1 Flag State", panel->transform()));
-    ui->FlagImg2.Reset(CreateText(world, "Team2 Flag State", panel->transform()));
-    auto* mode = ctf->AddComponent<kx_CaptureOfFlag>();
-    for (const MapLayout::Base& base : map.bases) {
-        if (!MapLayout::Usable(base)) continue;
-        engine::GameObject* object =
-            CreateChild(world, engine::Str(EnumToString(base.team), kFlagNameSuffix), ctf->transform());
-        engine::Vec3 at = MapLayout::ToVec3(base.center);
-        at.y -= MapLayout::ToVec3(base.size).y * 0.5f;
-        object->transform()->SetPosition(at);
-        auto* flag = object->AddComponent<kx_FlagPoint>();
-        flag->flagTeam = base.team;
-        (base.team == Team::Team1 ? mode->Team1Flag : mode->Team2Flag).Reset(flag);
-    }
-}
-
-void BuildGameModes(engine::World& world, const MapLayout& map) {
+void BuildGameModes(engine::World& world) {
     engine::GameObject* panel = nullptr;
     engine::GameObject* tdm = CreateModeObject(world, kTeamDeathMatchObjectName, GameMode::TDM, panel);
     auto* tdmUI = tdm->AddComponent<kx_TeamDeathMatchUI>();
@@ -162,8 +137,6 @@ void BuildGameModes(engine::World& world, const MapLayout& map) {
     ffaUI->Content.Reset(panel);
     ffaUI->ScoreText.Reset(CreateText(world, "Leader", panel->transform()));
     ffa->AddComponent<kx_FreeForAll>();
-
-    BuildCaptureOfFlag(world, map);
 }
 }  // namespace
 
@@ -208,7 +181,8 @@ void BuildMatchScene(engine::World& world, const MapLayout& map) {
 
     world.CreateGameObject(std::string(kKillFeedObjectName))->AddComponent<kx_KillFeed>();
     world.CreateGameObject(std::string(kRoomMenuObjectName))->AddComponent<kx_RoomMenu>();
-    BuildGameModes(world, map);
+    BuildGameModes(world);
+    BuildCaptureOfFlag(world, map);
 
     // The local character's controller reads the joystick and the touch hub's buttons.
     BuildTouchControls(world);

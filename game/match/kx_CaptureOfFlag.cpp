@@ -48,7 +48,9 @@ enum class FlagCommand { StateChange = 0, Drop = 1, ReturnHome = 2, Sync = 3 };
 // A request that got no answer (refused, or lost with a master hand-over) may be sent again.
 constexpr float kRequestRetrySeconds = 1.0f;
 
-net::Value Int(int v) { return net::Value(static_cast<std::int32_t>(v)); }
+net::Value Int(int v) {
+    return net::Value(static_cast<std::int32_t>(v));
+}
 
 std::optional<int> ReadInt(const net::Table& data, std::string_view key) {
     std::int32_t v = 0;
@@ -58,7 +60,8 @@ std::optional<int> ReadInt(const net::Table& data, std::string_view key) {
 
 std::optional<Team> ReadFlagTeam(const net::Table& data, std::string_view key = Keys::Team) {
     const std::optional<int> v = ReadInt(data, key);
-    if (!v || (*v != static_cast<int>(Team::Team1) && *v != static_cast<int>(Team::Team2))) return std::nullopt;
+    if (!v || (*v != static_cast<int>(Team::Team1) && *v != static_cast<int>(Team::Team2)))
+        return std::nullopt;
     return static_cast<Team>(*v);
 }
 
@@ -75,18 +78,6 @@ std::optional<engine::Vec3> ReadPosition(const net::Table& data, std::string_vie
     return p;
 }
 
-const char* StateName(FlagState state) {
-    switch (state) {
-        case FlagState::InHome:
-        case FlagState::Captured:
-            return "Home";
-        case FlagState::PickUp:
-            return "Carried";
-        case FlagState::Dropped:
-            return "Dropped";
-    }
-    return "Home";
-}
 }  // namespace
 
 // ---- lifecycle ----------------------------------------------------------------------------------
@@ -130,10 +121,21 @@ kx_FlagPoint* kx_CaptureOfFlag::GetFlag(Team team) const {
     return team == Team::Team1 ? Team1Flag.Get() : Team2Flag.Get();
 }
 
-Team kx_CaptureOfFlag::GetOppositeTeam(Team team) { return team == Team::Team1 ? Team::Team2 : Team::Team1; }
+Team kx_CaptureOfFlag::GetOppositeTeam(Team team) {
+    return team == Team::Team1 ? Team::Team2 : Team::Team1;
+}
 
 kx_CaptureOfFlag::FlagTrack& kx_CaptureOfFlag::Track(const kx_FlagPoint& flag) {
     return tracks_[flag.flagTeam == Team::Team1 ? 0 : 1];
+}
+
+int kx_CaptureOfFlag::CarrierActor(const kx_FlagPoint& flag) {
+    FlagTrack& track = Track(flag);
+    if (track.carrierActor == 0 && flag.State() == FlagState::PickUp) {
+        if (const net::NetworkView* view = FindPlayerView(flag.CarrierViewID()))
+            track.carrierActor = view->OwnerActor();
+    }
+    return track.carrierActor;
 }
 
 int kx_CaptureOfFlag::LocalViewID() const {
@@ -245,7 +247,7 @@ void kx_CaptureOfFlag::OnOtherPlayerLeave(const net::Player& player) {
         kx_FlagPoint* flag = GetFlag(team);
         if (!flag || flag->State() != FlagState::PickUp) continue;
         FlagTrack& track = Track(*flag);
-        if (track.carrierActor != player.actorNumber || track.dropRaised) continue;
+        if (CarrierActor(*flag) != player.actorNumber || track.dropRaised) continue;
         track.dropRaised = true;
         RaiseDrop(*flag, flag->LastPosition());
     }
@@ -345,7 +347,7 @@ void kx_CaptureOfFlag::ApplyPickUp(kx_FlagPoint& flag, int viewId, int senderAct
     FlagTrack& track = Track(flag);
     track = FlagTrack{};
     track.carrierActor = senderActor;
-    flag.SetFlagToCarrier(viewId);  // the pick-up cancels any return the drop scheduled
+    flag.SetFlagToCarrier(viewId, moveFlagWithCarrierMotion);  // cancels any return a drop scheduled
     const net::Player* local = LocalPlayer();
     if (!local || local->actorNumber != senderActor) return;
     if (kx_KillFeedBase* feed = kx_KillFeedBase::Instance()) {
@@ -355,6 +357,7 @@ void kx_CaptureOfFlag::ApplyPickUp(kx_FlagPoint& flag, int viewId, int senderAct
                                 PlayerPropertyExtensions::GetTeamName(flag.flagTeam)),
             team);
     }
+    onPickUp.Invoke();
 }
 
 void kx_CaptureOfFlag::ApplyCapture(kx_FlagPoint& flag, int senderActor) {
@@ -364,27 +367,32 @@ void kx_CaptureOfFlag::ApplyCapture(kx_FlagPoint& flag, int senderActor) {
         return;
     }
     ApplyHome(flag);
+    const Team team = GetOppositeTeam(flag.flagTeam);
+    kx_GameManager* manager = kx_GameManager::Instance();
+    if (manager && Network().IsMasterClient()) manager->SetPoint(1, GameMode::CTF, team);
     const net::Player* local = LocalPlayer();
     if (!local || local->actorNumber != senderActor) return;
-    const Team team = GetTeamEnum(local);
     if (kx_KillFeedBase* feed = kx_KillFeedBase::Instance()) {
         feed->SendTeamHighlightMessage(PlayerPropertyExtensions::GetNickName(local),
                                        PlayerPropertyExtensions::Localize(UiTextKeys::HasCapturedFlag), team);
     }
-    if (kx_GameManager* manager = kx_GameManager::Instance()) manager->SetPointFromLocalPlayer(1, GameMode::CTF);
     PlayerPropertyExtensions::AddScore(local, scorePerCapture);
+    onCapture.Invoke();
 }
 
 // The own side's touch of its dropped flag: the toucher's peer asks, so the recover score is the
 // toucher's.
 void kx_CaptureOfFlag::ApplyRecover(kx_FlagPoint& flag, int senderActor) {
-    if (flag.State() != FlagState::Dropped || GetTeamEnum(Network().GetPlayer(senderActor)) != flag.flagTeam) {
+    if (flag.State() != FlagState::Dropped ||
+        GetTeamEnum(Network().GetPlayer(senderActor)) != flag.flagTeam) {
         Refuse(senderActor, "only the flag's own side sends its dropped flag home");
         return;
     }
     ApplyHome(flag);
     const net::Player* local = LocalPlayer();
-    if (local && local->actorNumber == senderActor) PlayerPropertyExtensions::AddScore(local, scorePerRecover);
+    if (!local || local->actorNumber != senderActor) return;
+    PlayerPropertyExtensions::AddScore(local, scorePerRecover);
+    onRecover.Invoke();
 }
 
 void kx_CaptureOfFlag::OnDrop(const net::Table& data, int senderActor) {
@@ -399,7 +407,7 @@ void kx_CaptureOfFlag::OnDrop(const net::Table& data, int senderActor) {
         Refuse(senderActor, "only a carried flag can be dropped");
         return;
     }
-    if (Track(*flag).carrierActor != senderActor && !FromMaster(senderActor)) {
+    if (CarrierActor(*flag) != senderActor && !FromMaster(senderActor)) {
         Refuse(senderActor, "a flag is dropped by its carrier's peer or the master");
         return;
     }
@@ -452,14 +460,13 @@ void kx_CaptureOfFlag::OnSync(const net::Table& data, int senderActor) {
         if (!flag || !state) continue;
         if (*state == FlagState::PickUp) {
             const std::optional<int> carrier = ReadInt(data, slot.carrier);
-            const net::NetworkView* view = carrier ? FindPlayerView(*carrier) : nullptr;
-            if (!view) {
-                Refuse(senderActor, "a carried flag's carrier is unknown here");
+            if (!carrier || *carrier <= 0) {
+                Refuse(senderActor, "a carried flag needs its carrier's view identity");
                 continue;
             }
+            // The carrier's character may reach this peer after the sync: it is attached when it does.
             Track(*flag) = FlagTrack{};
-            Track(*flag).carrierActor = view->OwnerActor();
-            flag->SetFlagToCarrier(*carrier);
+            flag->SetFlagToCarrier(*carrier, moveFlagWithCarrierMotion);
         } else if (*state == FlagState::Dropped) {
             const std::optional<engine::Vec3> pos = ReadPosition(data, slot.pos);
             if (!pos) {
@@ -478,11 +485,12 @@ void kx_CaptureOfFlag::OnSync(const net::Table& data, int senderActor) {
 void kx_CaptureOfFlag::ShowFlagStates() const {
     const kx_FlagPoint* f1 = GetFlag(Team::Team1);
     const kx_FlagPoint* f2 = GetFlag(Team::Team2);
-    const char* s1 = StateName(f1 ? f1->State() : FlagState::InHome);
-    const char* s2 = StateName(f2 ? f2->State() : FlagState::InHome);
+    const std::string_view s1 = FlagStateText(f1 ? f1->State() : FlagState::InHome);
+    const std::string_view s2 = FlagStateText(f2 ? f2->State() : FlagState::InHome);
     if (kx_CaptureOfFlagUI* panel = kx_CaptureOfFlagUI::Instance()) panel->SetFlagStates(s1, s2);
     engine::Log::Info(engine::Str(kFlagStateLog, PlayerPropertyExtensions::GetTeamName(Team::Team1), " flag ",
-                                  s1, ", ", PlayerPropertyExtensions::GetTeamName(Team::Team2), " flag ", s2));
+                                  s1, ", ", PlayerPropertyExtensions::GetTeamName(Team::Team2), " flag ",
+                                  s2));
 }
 
 void kx_CaptureOfFlag::OnLocalPoint(int /*points*/, Team team) {
@@ -499,7 +507,9 @@ void kx_CaptureOfFlag::OnRoomPropertiesUpdate(const net::Table& changed) {
     Zarn::GameModes::CheckTeamGoal();
 }
 
-int kx_CaptureOfFlag::CapturesToWin() const { return Zarn::GameModes::LoadedGameGoal().value_or(3); }
+int kx_CaptureOfFlag::CapturesToWin() const {
+    return Zarn::GameModes::LoadedGameGoal().value_or(3);
+}
 
 Team kx_CaptureOfFlag::GetWinnerTeam() const {
     return Zarn::GameModes::GetWinnerTeam(kx_NetSession::CurrentRoom());

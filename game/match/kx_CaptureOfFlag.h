@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "engine/Object.h"
+#include "game/core/SceneInstance.h"
+#include "game/core/UEvent.h"
 #include "game/core/kx_NetHelper.h"
 #include "game/match/IGameModeLogic.h"
 #include "game/match/kx_FlagPoint.h"
@@ -21,6 +23,9 @@ inline constexpr std::string_view kFlagStateLog = "Capture of flag: ";
 // master, the timed return and the join sync only from the master. Events reach every peer in the
 // same order, so every peer accepts and refuses the same ones.
 //
+// Scores: the toucher's own peer adds the personal score (a capture's or a recovery's); the master
+// adds the capture's team point, since the team scores are the master's to write.
+//
 // Distances (touch and capture range) are judged on the acting peer only: a receiver holds other
 // characters a little behind their owners and would refuse honest captures.
 class kx_CaptureOfFlag : public kx_NetHelper, public IGameModeLogic {
@@ -28,8 +33,15 @@ public:
     int scorePerCapture = 500;
     int scorePerRecover = 100;
     float captureAreaRange = 3.0f;
+    bool moveFlagWithCarrierMotion = true;
+    // Fired on the acting player's peer.
+    UEvent onPickUp, onCapture, onRecover;
     engine::Ref<kx_FlagPoint> Team1Flag;
     engine::Ref<kx_FlagPoint> Team2Flag;
+
+    static kx_CaptureOfFlag* Instance() { return Zarn::Internal::SceneInstance<kx_CaptureOfFlag>(); }
+    // Whether the room plays this mode and it has taken the match.
+    bool Registered() const { return registered_; }
 
     void Start() override;
     void OnEnable() override;
@@ -48,6 +60,7 @@ public:
     kx_FlagPoint* GetFlag(Team team) const;
     static Team GetOppositeTeam(Team team);
     Team GetWinnerTeam() const;
+    // The room's goal ("rG") once the room settings have read it; 3 before that.
     int CapturesToWin() const;
 
     // The event-117 handler; public so that tests can hand it what a hostile peer might send.
@@ -78,11 +91,13 @@ private:
 
     struct FlagTrack {
         int carrierActor = 0;
-        float returnAt = -1;      // master: when a dropped flag goes home; below 0 when none is due
+        float returnAt = -1;        // master: when a dropped flag goes home; below 0 when none is due
         float requestedAt = -1e9f;  // this peer's last request for the flag, to send it once
-        bool dropRaised = false;  // master: a drop for the current carrier is on its way
+        bool dropRaised = false;    // master: a drop for the current carrier is on its way
     };
     FlagTrack& Track(const kx_FlagPoint& flag);
+    // The actor whose character carries the flag; 0 when none is known here.
+    int CarrierActor(const kx_FlagPoint& flag);
 
     bool registered_ = false;
     std::uint64_t roundHandler_ = 0;

@@ -17,6 +17,8 @@
 #include "game/core/NetEventCodes.h"
 #include "game/core/kx_NetCallbacks.h"
 #include "game/core/kx_NetSession.h"
+#include "game/core/kx_RoomSettings.h"
+#include "game/lobby/kx_Lobby.h"
 #include "game/match/kx_CaptureOfFlag.h"
 #include "game/match/kx_CaptureOfFlagUI.h"
 #include "tests/game/match/MatchModePeers.h"
@@ -32,7 +34,9 @@ constexpr float kReturnTime = 2.0f;
 // Far from both bases and from the middle of the map.
 const engine::Vec3 kAside(-16, 0, 0);
 
-Value Int(int v) { return Value(static_cast<std::int32_t>(v)); }
+Value Int(int v) {
+    return Value(static_cast<std::int32_t>(v));
+}
 
 // The first `inRoom` peers meet in a CTF room, each on the shipped scene; later peers join like the
 // lobby does, holding the room's messages until their scene is up.
@@ -50,6 +54,8 @@ public:
                   {std::string(Keys::GameGoal), Int(3)},
                   {std::string(Keys::RoundTime), Int(600)},
                   {std::string(Keys::RoundStyle), Int(static_cast<int>(RoundStyle::OneMacht))}};
+        // As the lobby makes rooms: the team scores are the master's to write.
+        for (std::string_view key : kMasterOnlyRoomKeys) options.masterOnlyKeys.emplace_back(key);
         started_ = h_.StartRoomOf(inRoom, "Flags", options);
         for (int i = 0; i < inRoom; ++i) Load(i);
         h_.Step(10);
@@ -62,6 +68,7 @@ public:
     bool Started() const { return started_; }
     bool Join(int peer) {
         h_.InWorld(peer, [&] {
+            kx_NetSession::EnsureSession();  // its callback relay tells of the join
             kx_NetCallbacks::JoinRoom().Add([this, peer] { h_.Client(peer).SetMessageQueueRunning(false); });
         });
         if (!h_.ConnectAndJoin(peer, "Flags")) return false;
@@ -69,8 +76,12 @@ public:
         h_.Step(10);
         return true;
     }
+    // As the HUD's join button does: the room settings' automatic join would spawn the player again.
     bool Spawn(int peer, Team team) {
-        bool ok = In(peer, [&] { return kx_GameManager::Instance()->SpawnPlayer(team); });
+        bool ok = In(peer, [&] {
+            kx_RoomSettings::Instance()->CancelInvoke(kAutoJoinInvokeName);
+            return kx_GameManager::Instance()->SpawnPlayer(team);
+        });
         h_.Step(20);
         return ok && ViewID(peer) > 0;
     }
@@ -85,17 +96,21 @@ public:
         In(peer, [&] { kx_GameManager::Instance()->LocalPlayer()->transform()->SetPosition(at); });
         h_.Step(frames);
     }
-    kx_CaptureOfFlag* Mode(int peer) { return In(peer, [] { return h_world_mode(); }); }
+    kx_CaptureOfFlag* Mode(int peer) {
+        return In(peer, [] { return h_world_mode(); });
+    }
     kx_FlagPoint* Flag(int peer, Team team) { return Mode(peer)->GetFlag(team); }
     FlagState State(int peer, Team team) { return Flag(peer, team)->State(); }
     engine::Vec3 FlagAt(int peer, Team team) { return Flag(peer, team)->transform()->position(); }
     int TeamScore(int peer, Team team) {
-        return In(peer, [&] { return PlayerPropertyExtensions::GetTeamScore(kx_NetSession::CurrentRoom(), team); });
+        return In(peer,
+                  [&] { return PlayerPropertyExtensions::GetTeamScore(kx_NetSession::CurrentRoom(), team); });
     }
     // `whose` score as `viewer` sees it.
     int Score(int viewer, int whose) {
         const int actor = h_.Client(whose).LocalPlayer()->actorNumber;
-        return In(viewer, [&] { return PlayerPropertyExtensions::GetScore(h_.Client(viewer).GetPlayer(actor)); });
+        return In(viewer,
+                  [&] { return PlayerPropertyExtensions::GetScore(h_.Client(viewer).GetPlayer(actor)); });
     }
     std::string PanelText(int peer, int flag) {
         return In(peer, [&] {
@@ -146,7 +161,9 @@ protected:
         ASSERT_TRUE(m.Started());
         ASSERT_TRUE(m.Spawn(0, Team::Team1));
         ASSERT_TRUE(m.Spawn(1, Team::Team2));
-        if (inRoom > 2) ASSERT_TRUE(m.Spawn(2, Team::Team1));
+        if (inRoom > 2) {
+            ASSERT_TRUE(m.Spawn(2, Team::Team1));
+        }
         m.SetReturnTime(kReturnTime);
         for (int i = 0; i < inRoom; ++i) {
             m.MoveTo(i, kAside + engine::Vec3(0, 0, static_cast<float>(i) * 3), 1);
@@ -178,19 +195,21 @@ TEST_F(CaptureOfFlagPeers, PickUpAndCaptureScoreForTheCarriersSideOnEveryPeer) {
     EXPECT_EQ(m.State(1, Team::Team2), FlagState::InHome);
     m.MoveTo(1, kAside);
 
-    m.MoveTo(0, bravoHome);
+    // Peer 2 (Alpha, not the master) takes it: the master writes the team point, the carrier its score.
+    m.MoveTo(2, bravoHome);
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(m.State(i, Team::Team2), FlagState::PickUp);
-        EXPECT_EQ(m.Flag(i, Team::Team2)->CarrierViewID(), m.ViewID(0));
+        EXPECT_EQ(m.Flag(i, Team::Team2)->CarrierViewID(), m.ViewID(2));
         EXPECT_EQ(m.PanelText(i, 2), "Carried");
         EXPECT_EQ(m.PanelText(i, 1), "Home");
     }
     // The flag goes with its carrier on every peer.
-    m.MoveTo(0, engine::Vec3(0, 0, 0), 20);
-    for (int i = 0; i < 3; ++i) EXPECT_GT(engine::Vec3::Distance(m.FlagAt(i, Team::Team2), bravoHome), 10.0f) << i;
+    m.MoveTo(2, engine::Vec3(0, 0, 0), 20);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_GT(engine::Vec3::Distance(m.FlagAt(i, Team::Team2), bravoHome), 10.0f) << i;
 
-    m.MoveTo(0, alphaHome, 20);
+    m.MoveTo(2, alphaHome, 20);
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(m.State(i, Team::Team2), FlagState::InHome);
@@ -198,8 +217,8 @@ TEST_F(CaptureOfFlagPeers, PickUpAndCaptureScoreForTheCarriersSideOnEveryPeer) {
         EXPECT_EQ(m.Flag(i, Team::Team2)->CarrierViewID(), 0);
         EXPECT_EQ(m.TeamScore(i, Team::Team1), 1);
         EXPECT_EQ(m.TeamScore(i, Team::Team2), 0);
-        EXPECT_EQ(m.Score(i, 0), 500);
-        EXPECT_EQ(m.Score(i, 2), 0);
+        EXPECT_EQ(m.Score(i, 2), 500);
+        EXPECT_EQ(m.Score(i, 0), 0);
         EXPECT_EQ(m.PanelText(i, 2), "Home");
         EXPECT_FALSE(m.Log(i).ContainsWarning(kFlagEventDroppedLog));
     }
@@ -265,11 +284,8 @@ TEST_F(CaptureOfFlagPeers, AReturnDueForAnEarlierDropDoesNotTakeTheFlagFromItsNe
     m.MoveTo(1, kAside, 0);
     m.Raise(1, Table{{"cmd", Int(1)}, {"team", Int(1)}, {"pos", Value(spot)}});
     ASSERT_EQ(m.State(0, Team::Team1), FlagState::Dropped);
-    m.In(1, [&] { auto p = kx_GameManager::Instance()->LocalPlayer()->transform()->position(); printf("DBG0 char %f %f %f\n", p.x,p.y,p.z); });
     m.StepSeconds(kReturnTime / 2);
-    m.In(1, [&] { auto p = kx_GameManager::Instance()->LocalPlayer()->transform()->position(); printf("DBG1 char %f %f %f\n", p.x,p.y,p.z); });
     m.MoveTo(1, spot, 30);  // taken again before the return is due
-    m.In(1, [&] { auto p = kx_GameManager::Instance()->LocalPlayer()->transform()->position(); auto f = m.FlagAt(1, Team::Team1); printf("DBG char %f %f %f flag %f %f %f state %d\n", p.x,p.y,p.z,f.x,f.y,f.z,(int)m.State(1, Team::Team1)); });
     ASSERT_EQ(m.State(0, Team::Team1), FlagState::PickUp);
     m.StepSeconds(kReturnTime + 0.5f);
     for (int i = 0; i < 3; ++i) {
@@ -341,17 +357,21 @@ TEST_F(CaptureOfFlagPeers, EventsFromPeersThatMayNotSendThemChangeNothing) {
         const char* warning;
     };
     const std::vector<Case> cases = {
-        {"capture in the carrier's name", Table{{"cmd", Int(0)}, {"state", Int(2)}, {"team", Int(2)}, {"viewID", Int(carrierView)}},
+        {"capture in the carrier's name",
+         Table{{"cmd", Int(0)}, {"state", Int(2)}, {"team", Int(2)}, {"viewID", Int(carrierView)}},
          "the acting character is not the sender's"},
-        {"capture by a non-carrier", Table{{"cmd", Int(0)}, {"state", Int(2)}, {"team", Int(2)}, {"viewID", Int(ownView)}},
+        {"capture by a non-carrier",
+         Table{{"cmd", Int(0)}, {"state", Int(2)}, {"team", Int(2)}, {"viewID", Int(ownView)}},
          "only the flag's carrier captures it"},
-        {"drop by a non-carrier", Table{{"cmd", Int(1)}, {"team", Int(2)}, {"pos", Value(engine::Vec3(1, 0, 1))}},
+        {"drop by a non-carrier",
+         Table{{"cmd", Int(1)}, {"team", Int(2)}, {"pos", Value(engine::Vec3(1, 0, 1))}},
          "a flag is dropped by its carrier's peer or the master"},
         {"return from a client", Table{{"cmd", Int(2)}, {"team", Int(2)}}, "only the master returns a flag"},
         {"sync from a client", Table{{"cmd", Int(3)}, {"f1s", Int(0)}, {"f2s", Int(0)}},
          "only the master brings a joining player up to date"},
         {"unknown team", Table{{"cmd", Int(2)}, {"team", Int(7)}}, "a return needs a flag's team"},
-        {"state out of range", Table{{"cmd", Int(0)}, {"state", Int(9)}, {"team", Int(2)}, {"viewID", Int(ownView)}},
+        {"state out of range",
+         Table{{"cmd", Int(0)}, {"state", Int(9)}, {"team", Int(2)}, {"viewID", Int(ownView)}},
          "a state change needs"},
         {"unknown command", Table{{"cmd", Int(5)}}, "Not defined command: 5"},
     };
