@@ -6,11 +6,13 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/ui/Gui.h"
 #include "engine/ui/Text.h"
 #include "game/core/EventHub.h"
 #include "game/core/GameContext.h"
@@ -19,8 +21,10 @@
 #include "game/core/kx_NetSession.h"
 #include "game/core/kx_RoomSettings.h"
 #include "game/lobby/kx_Lobby.h"
+#include "game/match/CaptureOfFlagContent.h"
 #include "game/match/kx_CaptureOfFlag.h"
 #include "game/match/kx_CaptureOfFlagUI.h"
+#include "game/player/HumanCharacter.h"
 #include "tests/game/match/MatchModePeers.h"
 
 namespace zarn::test {
@@ -118,6 +122,17 @@ public:
             return (flag == 1 ? ui->FlagImg1 : ui->FlagImg2)->text();
         });
     }
+    // The flag's screen marker drawn on the peer in the last frame, if any.
+    std::optional<engine::ui::GuiCommand> Marker(int peer, Team team) {
+        return In(peer, [&]() -> std::optional<engine::ui::GuiCommand> {
+            const std::string name = engine::Str(EnumToString(team), Zarn::Content::kFlagNameSuffix);
+            for (const engine::ui::GuiCommand& c :
+                 engine::ui::GUI::System().Find(engine::ui::GuiCommandKind::Texture)) {
+                if (c.textureName == name) return c;
+            }
+            return std::nullopt;
+        });
+    }
     // Raises event 117 from the peer as a hostile client could.
     void Raise(int peer, const Table& data) {
         In(peer, [&] { GameContext::Network::SendEvent(NetEventCodes::CaptureOfFlag, data); });
@@ -187,8 +202,15 @@ TEST_F(CaptureOfFlagPeers, PickUpAndCaptureScoreForTheCarriersSideOnEveryPeer) {
     SetUpMatch(m, 3);
     const engine::Vec3 bravoHome = m.Flag(0, Team::Team2)->HomePosition();
     const engine::Vec3 alphaHome = m.Flag(0, Team::Team1)->HomePosition();
-    ASSERT_FALSE(Near(bravoHome, alphaHome, 10));
+    // Where the Factory map stands them, behind each side's spawn points.
+    EXPECT_TRUE(Near(alphaHome, engine::Vec3(0, 0, -18)));
+    EXPECT_TRUE(Near(bravoHome, engine::Vec3(0, 0, 18)));
     for (int i = 0; i < 3; ++i) EXPECT_EQ(m.PanelText(i, 2), "Home") << i;
+    // Peer 2 faces Bravo's base and sees its flag's marker in Bravo's colour.
+    const std::optional<engine::ui::GuiCommand> marker = m.Marker(2, Team::Team2);
+    ASSERT_TRUE(marker.has_value());
+    EXPECT_EQ(marker->color, m.In(2, [] { return PlayerPropertyExtensions::GetTeamColor(Team::Team2); }));
+    EXPECT_FLOAT_EQ(marker->rect.width, 20);
 
     // Bravo's own player on its flag takes nothing.
     m.MoveTo(1, bravoHome);
@@ -204,10 +226,17 @@ TEST_F(CaptureOfFlagPeers, PickUpAndCaptureScoreForTheCarriersSideOnEveryPeer) {
         EXPECT_EQ(m.PanelText(i, 2), "Carried");
         EXPECT_EQ(m.PanelText(i, 1), "Home");
     }
-    // The flag goes with its carrier on every peer.
+    // Its carrier sees no marker of the flag on its back.
+    EXPECT_FALSE(m.Marker(2, Team::Team2).has_value());
+    // The flag goes with its carrier on every peer, on the character's flag position.
     m.MoveTo(2, engine::Vec3(0, 0, 0), 20);
     for (int i = 0; i < 3; ++i)
         EXPECT_GT(engine::Vec3::Distance(m.FlagAt(i, Team::Team2), bravoHome), 10.0f) << i;
+    const engine::Vec3 back = m.In(2, [] {
+        engine::GameObject* character = kx_GameManager::Instance()->LocalPlayer();
+        return character->transform()->Find(std::string(Zarn::Content::kFlagPositionName))->position();
+    });
+    EXPECT_TRUE(Near(m.FlagAt(2, Team::Team2), back));
 
     m.MoveTo(2, alphaHome, 20);
     for (int i = 0; i < 3; ++i) {
