@@ -418,7 +418,8 @@ void kx_CaptureOfFlag::ApplyDrop(kx_FlagPoint& flag, const engine::Vec3& positio
     FlagTrack& track = Track(flag);
     track = FlagTrack{};
     flag.DropFlag(position);
-    if (Network().IsMasterClient()) track.returnAt = engine::Time::time() + flag.ReturnTime;
+    // Every peer keeps the time, so a master that takes over still sends the flag home.
+    track.returnAt = engine::Time::time() + flag.ReturnTime;
 }
 
 void kx_CaptureOfFlag::ApplyHome(kx_FlagPoint& flag) {

@@ -91,7 +91,7 @@ private:
 
     struct FlagTrack {
         int carrierActor = 0;
-        float returnAt = -1;        // master: when a dropped flag goes home; below 0 when none is due
+        float returnAt = -1;  // when a dropped flag goes home (the master sends it); below 0 when none is due
         float requestedAt = -1e9f;  // this peer's last request for the flag, to send it once
         bool dropRaised = false;    // master: a drop for the current carrier is on its way
     };

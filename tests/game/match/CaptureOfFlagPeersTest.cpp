@@ -286,6 +286,16 @@ TEST_F(CaptureOfFlagPeers, ADroppedFlagReturnsHomeAfterItsTimeOnEveryPeer) {
     }
 }
 
+TEST_F(CaptureOfFlagPeers, AMasterThatTakesOverStillSendsADroppedFlagHome) {
+    FlagMatch m(3, 3);
+    SetUpMatch(m, 3);
+    DropAlphasFlagByDeath(m, engine::Vec3(4, 0, -4));
+    ASSERT_EQ(m.State(2, Team::Team1), FlagState::Dropped);
+    m.In(0, [] { kx_NetSession::LeaveRoom(); });
+    m.StepSeconds(kReturnTime + 0.5f);
+    for (int i : {1, 2}) EXPECT_EQ(m.State(i, Team::Team1), FlagState::InHome) << i;
+}
+
 TEST_F(CaptureOfFlagPeers, TheOwnSideRecoversItsDroppedFlagAndTheToucherEarnsTheScore) {
     FlagMatch m(3, 3);
     SetUpMatch(m, 3);
