@@ -31,6 +31,7 @@
 #include "game/lobby/kx_Lobby.h"
 #include "game/lobby/kx_OfflineRoom.h"
 #include "game/lobby/kx_ServerSettings.h"
+#include "game/match/kx_CaptureOfFlag.h"
 #include "game/match/kx_MatchTimeManager.h"
 #include "game/match/kx_MatchTimeManagerBase.h"
 #include "game/match/kx_RescueHostages.h"
@@ -262,6 +263,8 @@ struct Summary {
     std::string player;
     int kills = 0, deaths = 0, score = 0;
     int hostagesRescued = -1, hostagesToRescue = 0;  // -1: not a hostage rescue match
+    std::string flags;                               // empty: not a capture of flag match
+    int team1Captures = 0, team2Captures = 0, capturesToWin = 0;
     std::string winner;
     bool roundFinished = false;
     double gameSeconds = 0;
@@ -290,6 +293,19 @@ public:
             last_.hostagesRescued = rescue->rescuedHostagesCount;
             last_.hostagesToRescue = rescue->hostagesToRescue;
             last_.winner = EnumToString(rescue->GetWinnerTeam());
+        }
+        if (const kx_CaptureOfFlag* ctf = kx_CaptureOfFlag::Instance(); ctf && ctf->Registered()) {
+            last_.flags.clear();
+            for (Team team : {Team::Team1, Team::Team2}) {
+                const kx_FlagPoint* flag = ctf->GetFlag(team);
+                last_.flags +=
+                    engine::Str(last_.flags.empty() ? "" : ", ", PlayerPropertyExtensions::GetTeamName(team),
+                                " ", FlagStateText(flag ? flag->State() : FlagState::InHome));
+            }
+            last_.team1Captures = PlayerPropertyExtensions::GetTeamScore(room, Team::Team1);
+            last_.team2Captures = PlayerPropertyExtensions::GetTeamScore(room, Team::Team2);
+            last_.capturesToWin = ctf->CapturesToWin();
+            last_.winner = EnumToString(ctf->GetWinnerTeam());
         }
     }
 
@@ -321,6 +337,12 @@ void PrintSummary(const Summary& s) {
     std::printf("  score:         %d\n", s.score);
     if (s.hostagesRescued >= 0) {
         std::printf("  hostages:      %d/%d rescued\n", s.hostagesRescued, s.hostagesToRescue);
+        std::printf("  winner:        %s\n", s.winner.c_str());
+    }
+    if (!s.flags.empty()) {
+        std::printf("  flags:         %s\n", s.flags.c_str());
+        std::printf("  captures:      %d - %d (goal %d)\n", s.team1Captures, s.team2Captures,
+                    s.capturesToWin);
         std::printf("  winner:        %s\n", s.winner.c_str());
     }
     std::printf("  game time:     %.1f s in %lld frames (%.2f s of wall time)\n", s.gameSeconds, s.frames,

@@ -80,6 +80,30 @@ std::shared_ptr<MapLayout::HostageRescue> MapLayout::HostageRescue::FromJson(con
     return r;
 }
 
+std::shared_ptr<MapLayout::CaptureOfFlag::Flag> MapLayout::CaptureOfFlag::Flag::FromJson(
+    const nlohmann::json& content) {
+    auto flag = std::make_shared<Flag>();
+    LenientJsonFields f(content, "MapLayout flag");
+    f.Read("team", flag->team);
+    f.Read("position", flag->position);
+    return flag;
+}
+
+std::shared_ptr<MapLayout::CaptureOfFlag> MapLayout::CaptureOfFlag::FromJson(const nlohmann::json& content) {
+    auto c = std::make_shared<CaptureOfFlag>();
+    LenientJsonFields f(content, "MapLayout capture of flag");
+    f.Read("returnTime", c->returnTime);
+    f.Read("flags", c->flags);
+    return c;
+}
+
+const MapLayout::CaptureOfFlag::Flag* MapLayout::CaptureOfFlag::FlagOf(Team team) const {
+    for (const Flag& flag : flags) {
+        if (flag.team == team) return &flag;
+    }
+    return nullptr;
+}
+
 bool MapLayout::Usable(const Block& block) {
     return !block.name.empty() && IsVec3(block.center) && IsPositiveVec3(block.size);
 }
@@ -107,6 +131,13 @@ bool MapLayout::Usable(const HostageRescue& rescue) {
            IsVec3(rescue.rescueZoneCenter) && IsPositiveVec3(rescue.rescueZoneSize);
 }
 
+bool MapLayout::Usable(const CaptureOfFlag& c) {
+    if (!(c.returnTime > 0) || c.flags.size() != 2) return false;
+    const CaptureOfFlag::Flag* team1 = c.FlagOf(Team::Team1);
+    const CaptureOfFlag::Flag* team2 = c.FlagOf(Team::Team2);
+    return team1 && team2 && IsVec3(team1->position) && IsVec3(team2->position);
+}
+
 engine::Vec3 MapLayout::ToVec3(const std::vector<float>& v) {
     return IsVec3(v) ? engine::Vec3(v[0], v[1], v[2]) : engine::Vec3::Zero();
 }
@@ -126,6 +157,11 @@ std::shared_ptr<MapLayout> MapLayout::FromJson(const nlohmann::json& content) {
     if (map->hostageRescue && !Usable(*map->hostageRescue)) {
         engine::Log::Warning(engine::Str(map->name, kBadMapHostageRescueLog));
         map->hostageRescue.reset();
+    }
+    f.Read("captureOfFlag", map->captureOfFlag);
+    if (map->captureOfFlag && !Usable(*map->captureOfFlag)) {
+        engine::Log::Warning(engine::Str(map->name, kBadMapCaptureOfFlagLog));
+        map->captureOfFlag.reset();
     }
     if (content.is_object()) {
         if (auto it = content.find("navigation"); it != content.end()) {

@@ -29,6 +29,9 @@ inline constexpr std::string_view kBadMapExplosionLog =
 inline constexpr std::string_view kBadMapHostageRescueLog =
     ": the hostage rescue section needs hostages above 0, a distance of at least 0 and two areas of a "
     "centre and a size of three numbers, the sizes above 0; the mode's defaults are used.";
+inline constexpr std::string_view kBadMapCaptureOfFlagLog =
+    ": the capture of flag section needs a return time above 0 and one flag of a position of three "
+    "numbers for each of Team1 and Team2; the flags stand at the bases instead.";
 inline constexpr std::string_view kBadMapNavigationLog =
     ": the navigation settings are unusable; the defaults are used.";
 
@@ -88,6 +91,21 @@ public:
         static std::shared_ptr<HostageRescue> FromJson(const nlohmann::json& content);
     };
 
+    // Where capture of flag stands each team's flag, and how long a dropped flag lies before it
+    // returns home.
+    struct CaptureOfFlag {
+        struct Flag {
+            Team team = Team::None;
+            std::vector<float> position;
+            static std::shared_ptr<Flag> FromJson(const nlohmann::json& content);
+        };
+        float returnTime = 15;
+        std::vector<Flag> flags;
+        // The flag of `team`, null when the section has none.
+        const Flag* FlagOf(Team team) const;
+        static std::shared_ptr<CaptureOfFlag> FromJson(const nlohmann::json& content);
+    };
+
     std::string name;
     std::string groundTag = "Ground";
     std::string spawnMode = "Random";  // "Random" or "Sequential"
@@ -98,6 +116,7 @@ public:
     std::vector<CoverPoint> coverPoints;
     std::vector<Explosion> explosions;
     std::shared_ptr<HostageRescue> hostageRescue;  // null: the mode's defaults
+    std::shared_ptr<CaptureOfFlag> captureOfFlag;  // null: the flags stand at the bases
 
     // Whether an entry holds what building it needs.
     static bool Usable(const Block& block);
@@ -106,6 +125,7 @@ public:
     static bool Usable(const CoverPoint& point);
     static bool Usable(const Explosion& explosion);
     static bool Usable(const HostageRescue& rescue);
+    static bool Usable(const CaptureOfFlag& flags);
     static engine::Vec3 ToVec3(const std::vector<float>& v);
 
     static std::shared_ptr<MapLayout> FromJson(const nlohmann::json& content);

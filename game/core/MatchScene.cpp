@@ -21,6 +21,7 @@
 #include "game/core/kx_NetSession.h"
 #include "game/core/kx_RoomSettings.h"
 #include "game/hud/MatchHud.h"
+#include "game/match/CaptureOfFlagContent.h"
 #include "game/match/HostageRescueContent.h"
 #include "game/match/MatchResultsContent.h"
 #include "game/match/SpectatingContent.h"
@@ -187,6 +188,7 @@ void BuildMatchScene(engine::World& world, const MapLayout& map) {
     // After the HUD and the room menu: a spectator from the waiting room steers both as it wakes.
     BuildSpectating(world, *manager);
     BuildGameModes(world);
+    BuildCaptureOfFlag(world, map);
 
     // The local character's controller reads the joystick and the touch hub's buttons.
     BuildTouchControls(world);

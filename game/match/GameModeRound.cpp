@@ -1,7 +1,9 @@
 // GameModeRound: what the score-based modes share to end a round at the room's goal.
 #include "game/match/GameModeRound.h"
 
+#include "game/core/PlayerPropertyExtensions.h"
 #include "game/core/kx_GameManager.h"
+#include "game/core/kx_NetSession.h"
 #include "game/core/kx_RoomSettings.h"
 #include "game/match/kx_MatchTimeManagerBase.h"
 #include "game/match/kx_ScorePanelBase.h"
@@ -30,6 +32,17 @@ bool FinishRoundForGoal() {
     if (!timer || timer->IsTimeUp()) return false;
     timer->FinishRound(FinishRoundCause::GameModeLogic);
     return true;
+}
+
+void CheckTeamGoal() {
+    if (kx_NetSession::OfflineMode()) return;
+    const std::optional<int> goal = LoadedGameGoal();
+    if (!goal) return;
+    const net::Room* room = kx_NetSession::CurrentRoom();
+    if (PlayerPropertyExtensions::GetTeamScore(room, Team::Team1) >= *goal ||
+        PlayerPropertyExtensions::GetTeamScore(room, Team::Team2) >= *goal) {
+        FinishRoundForGoal();
+    }
 }
 
 }  // namespace Zarn::GameModes

@@ -23,4 +23,8 @@ std::optional<int> LoadedGameGoal();
 // it was passed on.
 bool FinishRoundForGoal();
 
+// The team modes' goal check after a team score change: either side at the room's goal ends the
+// round. Offline rooms and rooms without a loaded goal never end by it.
+void CheckTeamGoal();
+
 }  // namespace Zarn::GameModes

@@ -122,16 +122,7 @@ void kx_TeamDeathMatch::OnRoomPropertiesUpdate(const net::Table& changed) {
     CheckScores();
 }
 
-void kx_TeamDeathMatch::CheckScores() {
-    if (kx_NetSession::OfflineMode()) return;
-    const std::optional<int> goal = Zarn::GameModes::LoadedGameGoal();
-    if (!goal) return;
-    const net::Room* room = kx_NetSession::CurrentRoom();
-    if (PlayerPropertyExtensions::GetTeamScore(room, Team::Team1) >= *goal ||
-        PlayerPropertyExtensions::GetTeamScore(room, Team::Team2) >= *goal) {
-        Zarn::GameModes::FinishRoundForGoal();
-    }
-}
+void kx_TeamDeathMatch::CheckScores() { Zarn::GameModes::CheckTeamGoal(); }
 
 Team kx_TeamDeathMatch::GetWinnerTeam() const {
     return Zarn::GameModes::GetWinnerTeam(kx_NetSession::CurrentRoom());

@@ -39,6 +39,8 @@ constexpr float kHeight = 1.8f;
 constexpr float kRadius = 0.35f;
 constexpr float kEyeHeight = 1.6f;
 constexpr float kAimHeight = 1.3f;
+// A carried flag rides on the carrier's back.
+constexpr engine::Vec3 kFlagPositionOffset{0.0f, 1.2f, -0.3f};
 constexpr float kWeaponCameraDepth = 1.0f;  // drawn over the player camera
 constexpr std::string_view kCameraMotionSettingsAsset = "CameraMotionSettings";
 // The footstep ray starts just above the soles, so it finds the floor the character stands on.
@@ -121,6 +123,7 @@ engine::GameObject* BuildHumanCharacter(engine::World& world) {
 
     engine::GameObject* remote = CreateChild(world, kRemoteObjectsName, t);
     engine::GameObject* aim = CreateChild(world, kAimPositionName, t, {0.0f, kAimHeight, 0.0f});
+    engine::GameObject* flagPosition = CreateChild(world, kFlagPositionName, t, kFlagPositionOffset);
     // Turned toward the owner's look point on the other peers.
     engine::GameObject* headTarget =
         CreateChild(world, kHeadTargetName, remote->transform(), {0.0f, kEyeHeight, 0.0f});
@@ -134,6 +137,7 @@ engine::GameObject* BuildHumanCharacter(engine::World& world) {
     settings->RemoteObjects.Reset(remote);
     settings->AimPositionReference.Reset(aim);
     settings->carrierPoint.Reset(aim->transform());
+    settings->FlagPosition.Reset(flagPosition->transform());
 
     // Each part is named after its humanoid bone; the manager takes them in the order they were built.
     auto* health = root->AddComponent<kx_PlayerHealthManager>();

@@ -32,6 +32,7 @@ inline constexpr std::string_view kCameraShakerName = "CameraShaker";
 inline constexpr std::string_view kPlayerCameraName = "PlayerCamera";
 inline constexpr std::string_view kWeaponCameraName = "WeaponCamera";
 inline constexpr std::string_view kAimPositionName = "AimPosition";
+inline constexpr std::string_view kFlagPositionName = "FlagPosition";
 inline constexpr std::string_view kHeadTargetName = "HeadTarget";
 inline constexpr std::string_view kHitBoxesName = "HitBoxes";
 inline constexpr std::string_view kFootstepsName = "Footsteps";

@@ -3,11 +3,11 @@
 # loopback with two `zarn` processes that meet in one room and both spawn in its match scene; signals
 # and a lost server; auto-matching on fresh servers; and two players who pick their sides of a team
 # deathmatch room on the HUD's join buttons.
-# Usage: zarn_e2e.sh offline|online|signals|automatch|teams ZARN ZARN_SERVER
+# Usage: zarn_e2e.sh offline|online|signals|automatch|teams|rescue|flags ZARN ZARN_SERVER
 # Every step is bounded by `timeout`, so a hang fails the test instead of blocking the run.
 set -uo pipefail
 
-case_name=${1:?offline, online, signals, automatch, teams or rescue}
+case_name=${1:?offline, online, signals, automatch, teams, rescue or flags}
 zarn=${2:?path of zarn}
 server=${3:?path of zarn-server}
 work=$(mktemp -d "${TMPDIR:-/tmp}/zarn-e2e.XXXXXX")
@@ -253,18 +253,33 @@ run_teams() {
     expect "$work/host.out" 'Player connected: Bob'
 }
 
-# A hosted hostage rescue room plays the mode whatever the main menu last offered.
-run_rescue() {
+# host_alone MODE ROOM: Alice hosts a room of that mode alone for 8 s of play and spawns in Team1.
+host_alone() {
     local server_pid port
     start_server server
-    timeout 90 "$zarn" host --server "127.0.0.1:$port" --name Alice --room hostages --mode RH --time 300 \
+    timeout 90 "$zarn" host --server "127.0.0.1:$port" --name Alice --room "$2" --mode "$1" --time 300 \
         --seconds 8 --timeout 60 --home "$work/home-a" >"$work/host.out" 2>"$work/host.err"
     local code=$?
-    [[ $code -eq 0 ]] || fail "zarn host --mode RH exited with $code"
-    expect "$work/host.out" '^Game Mode: Hostage Rescue$'
+    [[ $code -eq 0 ]] || fail "zarn host --mode $1 exited with $code"
     expect "$work/host.out" "^zarn: Alice spawned as '.+' on Factory .*, team Team1$"
-    expect "$work/host.out" '^  mode: +RH$'
+    expect "$work/host.out" "^  mode: +$1\$"
+}
+
+# A hosted hostage rescue room plays the mode whatever the main menu last offered.
+run_rescue() {
+    host_alone RH hostages
+    expect "$work/host.out" '^Game Mode: Hostage Rescue$'
     expect "$work/host.out" '^  hostages: +0/3 rescued$'
+}
+
+# A hosted capture of flag room stands both flags at their bases, and the panel and the summary tell
+# their states.
+run_flags() {
+    host_alone CTF flags
+    expect "$work/host.out" '^Game Mode: Capture The Flag$'
+    expect "$work/host.out" '^Capture of flag: Alpha flag Home, Bravo flag Home$'
+    expect "$work/host.out" '^  flags: +Alpha Home, Bravo Home$'
+    expect "$work/host.out" '^  captures: +0 - 0 \(goal [0-9]+\)$'
 }
 
 case $case_name in
@@ -274,6 +289,7 @@ case $case_name in
     automatch) run_automatch ;;
     teams) run_teams ;;
     rescue) run_rescue ;;
+    flags) run_flags ;;
     *) fail "unknown case '$case_name'" ;;
 esac
 echo "PASS: $case_name"
