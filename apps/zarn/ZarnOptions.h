@@ -33,6 +33,9 @@ struct Options {
     std::optional<int> matchTime;  // round seconds; unset: the command's default
     int bots = 0;                  // accepted and handed on; there are no bots yet
 
+    // host: the players (the host included) the waiting room gathers before the host starts the match
+    int players = 1;
+
     // join and host
     std::optional<::ServerAddress> server;
     std::string name;

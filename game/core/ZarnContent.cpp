@@ -8,6 +8,7 @@
 #include "engine/World.h"
 #include "game/bots/BotCharacter.h"
 #include "game/core/MatchScene.h"
+#include "game/lobby/LobbyScene.h"
 #include "game/match/HostageRescueContent.h"
 #include "game/player/HumanCharacter.h"
 #include "game/weapons/WeaponTemplates.h"
@@ -31,6 +32,7 @@ void RegisterAll(engine::World& world) {
     }
     RegisterWeaponTemplates(world);
     RegisterHostageTemplate(world);
+    world.scenes().RegisterScene(std::string(kLobbySceneName), BuildLobbyScene);
     for (std::string_view map : kMapScenes) {
         world.scenes().RegisterScene(std::string(map), [map](engine::World& w) { BuildMatchScene(w, map); });
     }
