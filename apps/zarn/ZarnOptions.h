@@ -40,7 +40,7 @@ struct Options {
     std::optional<::ServerAddress> server;
     std::string name;
     std::string room;               // join: empty auto-matches; host: empty lets the lobby name it
-    std::optional<double> seconds;  // seconds to stay in the match; unset: until the round ends
+    std::optional<double> seconds;  // seconds to stay in the match (and at most in the waiting room)
     std::string region;             // region code; empty: the content's default
     std::string appId;              // empty: the content's application id
     std::string gameVersion;        // empty: the content's game version

@@ -537,18 +537,33 @@ bool EveryoneReady(const engine::ui::UiDriver& ui, int players) {
 
 // In the waiting room the host starts the match once the asked players are in and ready, and every
 // other player taps ready, as a player would on the panel; a room whose match is on already sends a
-// joiner straight to the map. Done once the map scene is loaded.
+// joiner straight to the map. Done once the map scene is loaded, or (with --seconds) once the asked
+// time has been spent in the waiting room without a start: `stayed` tells which.
 FrameLoop::Outcome MeetInWaitingRoom(engine::World& world, FrameLoop& loop, engine::ui::UiDriver& ui,
-                                     const Options& options, const std::function<bool()>& failed) {
+                                     const Options& options, const std::function<bool()>& failed,
+                                     bool& stayed) {
     namespace P = Zarn::Content::WaitingRoomPaths;
     bool entered = false, tapped = false;
+    float enteredAt = 0;
     std::string shown;
+    stayed = false;
     return loop.Until([&] {
         if (failed()) return true;
         if (world.scenes().ActiveSceneName() != Zarn::Content::kLobbySceneName) return true;
         if (!kx_NetSession::InRoom() || !ui.TryFind(P::Content) || !ui.IsVisible(P::Content)) return false;
+        // Once the match is starting (the host's tap, or the map loading on the panel) the stay is over.
+        const bool starting = (tapped && kx_NetSession::IsMasterClient()) || ui.IsVisible(P::LoadingMap);
+        if (options.seconds && entered && !starting &&
+            engine::Time::time() >= enteredAt + static_cast<float>(*options.seconds)) {
+            engine::Log::Info(engine::Str("zarn: the match did not start in ", *options.seconds,
+                                          " s in the waiting room (", PlainText(ui.TextOf(P::PlayerCount)),
+                                          ")"));
+            stayed = true;
+            return true;
+        }
         if (!entered) {
             entered = true;
+            enteredAt = engine::Time::time();
             engine::Log::Info(engine::Str(
                 "zarn: in the waiting room of '", kx_NetSession::CurrentRoom()->name,
                 "': ", PlainText(ui.TextOf(P::GameMode)), " on ", PlainText(ui.TextOf(P::MapName)), ", ",
@@ -668,11 +683,21 @@ int RunOnline(const Options& options, engine::World& world, LogPrinter& printer,
 
     engine::ui::UiDriver ui(world);
     if (GameContext::Lobby::UsesWaitingRoom()) {
-        outcome = MeetInWaitingRoom(world, loop, ui, options, [&] { return lobby && lobbyFailed(why); });
+        bool stayed = false;
+        outcome = MeetInWaitingRoom(
+            world, loop, ui, options, [&] { return lobby && lobbyFailed(why); }, stayed);
         if (outcome == FrameLoop::Outcome::Interrupted) return interrupted();
         if (!why.empty()) return Fail(why);
         if (outcome != FrameLoop::Outcome::Done)
             return Fail(engine::Str("the match did not start from the waiting room: ", OutcomeText(outcome)));
+        if (stayed) {
+            // The asked time was spent in the room, as a player would who waits for others.
+            printer.Flush();
+            PrintSummary(record.Read(loop, printer));
+            LeaveServer(world);
+            printer.Flush();
+            return kExitOk;
+        }
     }
 
     // The lobby (or the waiting room) loads the room's map; the match scene spawns the character,

@@ -137,9 +137,12 @@ void kx_WaitingRoomUI::UpdatePlayerCount() {
         text =
             TextUtility::Format(L::Localize(WaitingRoomTexts::Players), std::to_string(players), maxPlayers);
     }
+    // A spectator chose team None; a player who has just entered has no team yet and is not one.
     int spectators = 0;
-    for (const net::Player* p : Network().PlayerList())
-        spectators += L::GetPlayerTeam(p) == Team::None ? 1 : 0;
+    for (const net::Player* p : Network().PlayerList()) {
+        const bool chose = p->customProperties.Has(PlayerPropertyKeys::Team);
+        spectators += chose && L::GetPlayerTeam(p) == Team::None ? 1 : 0;
+    }
     if (spectators > 0)
         text += TextUtility::Format(L::Localize(WaitingRoomTexts::Spectators), std::to_string(spectators));
     SetText(PlayerCountText, text);

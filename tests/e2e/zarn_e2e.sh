@@ -216,7 +216,9 @@ run_automatch() {
         local code=$? n=${names[$i]}
         [[ $code -eq 0 ]] || fail "zarn join as $n exited with $code"
         expect "$work/$n.out" '^No games to join found on matchmaking, creating one\.$'
-        expect "$work/$n.out" "^zarn: loaded the match scene 'Factory' of room '\[PUBLIC\] "
+        # A mode that needs more players than one keeps its room in the waiting room for the stay.
+        grep -Eq "^zarn: loaded the match scene 'Factory' of room '\[PUBLIC\] " "$work/$n.out" ||
+            expect "$work/$n.out" '^zarn: the match did not start in 2 s in the waiting room \(1 OF 2 PLAYERS'
         expect "$work/$n.out" '^  map: +Factory$'
         ! grep -q 'DOES NOT HAVE' "$work/$n.out" "$work/$n.err" || fail "$n was sent to a map this game lacks"
     done
@@ -259,7 +261,7 @@ run_waitingroom() {
     local server_pid port
     start_server server
     timeout 120 "$zarn" host --server "127.0.0.1:$port" --name Alice --room gather --mode TDM --time 300 \
-        --players 2 --seconds 12 --timeout 90 --home "$work/home-a" >"$work/host.out" 2>"$work/host.err" &
+        --players 2 --seconds 25 --timeout 90 --home "$work/home-a" >"$work/host.out" 2>"$work/host.err" &
     local host_pid=$!
     wait_for "$work/host.out" "^zarn: in the waiting room of 'gather'"
     timeout 120 "$zarn" join --server "127.0.0.1:$port" --name Bob --room gather --seconds 5 --timeout 90 \

@@ -20,6 +20,7 @@
 #include "game/lobby/kx_Lobby.h"
 #include "game/lobby/kx_ServerSettings.h"
 #include "game/match/WaitingRoomContent.h"
+#include "game/match/kx_SpectatorModeBase.h"
 #include "game/match/kx_WaitingRoom.h"
 #include "net/Net.h"
 #include "tests/support/NetHarness.h"
@@ -216,6 +217,29 @@ TEST_F(WaitingRoomPeers, ReadyFlagsForOthersAndReadyListsFromNonMastersAreIgnore
     h_->InWorld(2, [] { kx_NetSession::SetRoomProperties(Table{{"WaitingState", Value(1)}}); });
     h_->Step(200);
     for (int peer = 0; peer < 3; ++peer) EXPECT_TRUE(PanelShown(peer)) << "peer " << peer;
+}
+
+TEST_F(WaitingRoomPeers, SpectatingAndLeavingAreAskedFirst) {
+    for (const char* name : {"Host", "Ann"}) AddPeer(name);
+    Host(GameMode::TDM);
+    Join(1);
+
+    Click(1, P::Spectate);
+    Click(1, P::ConfirmNo);
+    EXPECT_EQ(TeamOf(1), Team::Team2);
+    Click(1, P::Spectate);
+    Click(1, P::ConfirmYes);
+    EXPECT_EQ(TeamOf(1), Team::None);
+    EXPECT_TRUE(h_->InWorld(1, [] { return kx_SpectatorModeBase::EnterAsSpectator(); }));
+    EXPECT_EQ(Text(0, P::PlayerCount), "2 PLAYERS (8 MAX) SPECTATORS 1");
+    EXPECT_FALSE(Ui(0).TryFind(P::Row(Actor(1))));  // a spectator has no row
+
+    Click(1, P::Leave);
+    EXPECT_TRUE(h_->Client(1).InRoom());
+    Click(1, P::ConfirmYes);
+    ASSERT_TRUE(h_->StepUntil([&] { return h_->Client(1).InLobby(); }));
+    EXPECT_FALSE(PanelShown(1));
+    EXPECT_EQ(Text(0, P::PlayerCount), "1 PLAYERS (8 MAX)");
 }
 
 TEST_F(WaitingRoomPeers, ThePanelShowsTheRoundAndGoalAsTheRoomHasThem) {
