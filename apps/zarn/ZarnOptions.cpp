@@ -32,7 +32,7 @@ constexpr std::array kOptionRules = {
     OptionRule{"--map", kPlay | kHost, false},
     OptionRule{"--time", kPlay | kHost, false},
     OptionRule{"--bots", kPlay | kHost, false},
-    OptionRule{"--players", kHost, false},
+    OptionRule{"--players", kHost, false},  // host: the waiting room's start
     OptionRule{"--server", kOnline, false},
     OptionRule{"--name", kOnline, false},
     OptionRule{"--room", kOnline, false},

@@ -219,6 +219,19 @@ TEST_F(WaitingRoomPeers, ReadyFlagsForOthersAndReadyListsFromNonMastersAreIgnore
     for (int peer = 0; peer < 3; ++peer) EXPECT_TRUE(PanelShown(peer)) << "peer " << peer;
 }
 
+TEST_F(WaitingRoomPeers, AStartOnAMapThisGameDoesNotHaveLeavesTheRoomInstead) {
+    for (const char* name : {"Host", "Ann"}) AddPeer(name);
+    Host(GameMode::FFA);
+    Join(1);
+    // The name is only compared with the configured maps: no scene, file or path is made of it.
+    h_->InWorld(0, [] { kx_NetSession::SetRoomProperties(Table{{"rLn", Value("../Factory")}}); });
+    h_->Step(5);
+    Click(0, P::Start);
+    ASSERT_TRUE(h_->StepUntil([&] { return h_->Client(1).InLobby(); }));
+    EXPECT_TRUE(InScene(1, Zarn::Content::kLobbySceneName));
+    EXPECT_TRUE(Logged(1, "Waiting room: the room names the map '../Factory'"));
+}
+
 TEST_F(WaitingRoomPeers, SpectatingAndLeavingAreAskedFirst) {
     for (const char* name : {"Host", "Ann"}) AddPeer(name);
     Host(GameMode::TDM);
