@@ -67,13 +67,15 @@ void kx_WaitingRoom::OnEnable() {
 void kx_WaitingRoom::OnDisable() {
     kx_NetSession::RemoveNetworkCallback(this, &kx_WaitingRoom::OnReadyEvent);
     kx_NetSession::RemoveNetworkCallback(this, &kx_WaitingRoom::OnReadyListEvent);
-    kx_NetCallbacks::JoinRoom().Remove(roomHandlers_[0]);
-    kx_NetCallbacks::LeftRoom().Remove(roomHandlers_[1]);
-    kx_NetCallbacks::PlayerEnteredRoom().Remove(roomHandlers_[2]);
-    kx_NetCallbacks::PlayerLeftRoom().Remove(roomHandlers_[3]);
-    kx_NetCallbacks::PlayerPropertiesUpdate().Remove(roomHandlers_[4]);
-    kx_NetCallbacks::RoomPropertiesUpdate().Remove(roomHandlers_[5]);
-    kx_NetCallbacks::MasterClientSwitched().Remove(roomHandlers_[6]);
+    if (roomHandlers_.size() == 7) {
+        kx_NetCallbacks::JoinRoom().Remove(roomHandlers_[0]);
+        kx_NetCallbacks::LeftRoom().Remove(roomHandlers_[1]);
+        kx_NetCallbacks::PlayerEnteredRoom().Remove(roomHandlers_[2]);
+        kx_NetCallbacks::PlayerLeftRoom().Remove(roomHandlers_[3]);
+        kx_NetCallbacks::PlayerPropertiesUpdate().Remove(roomHandlers_[4]);
+        kx_NetCallbacks::RoomPropertiesUpdate().Remove(roomHandlers_[5]);
+        kx_NetCallbacks::MasterClientSwitched().Remove(roomHandlers_[6]);
+    }
     roomHandlers_.clear();
 }
 
@@ -241,7 +243,11 @@ void kx_WaitingRoom::OnPlayerPropertiesUpdate(const net::Player&, const net::Tab
 }
 
 void kx_WaitingRoom::OnMasterSwitched(const net::Player&) {
-    if (kx_WaitingRoomUIBase* panel = Panel()) panel->UpdateRoomInfoUI();
+    if (kx_WaitingRoomUIBase* panel = Panel()) {
+        panel->UpdateRoomInfoUI();
+        // The rows carry the host mark and, on the host, the kick buttons.
+        panel->InstancePlayerList();
+    }
 }
 
 void kx_WaitingRoom::OnRoomPropertiesUpdate(const net::Table& changed) {

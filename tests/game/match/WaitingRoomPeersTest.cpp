@@ -232,6 +232,31 @@ TEST_F(WaitingRoomPeers, AStartOnAMapThisGameDoesNotHaveLeavesTheRoomInstead) {
     EXPECT_TRUE(Logged(1, "Waiting room: the room names the map '../Factory'"));
 }
 
+TEST_F(WaitingRoomPeers, WhenTheMasterLeavesTheNewOneGetsTheStartButtonAndTheKicks) {
+    for (const char* name : {"Host", "Ann", "Ben"}) AddPeer(name);
+    Host(GameMode::TDM);
+    Join(1);
+    Join(2);
+    h_->InWorld(0, [] { kx_NetSession::LeaveRoom(); });
+    ASSERT_TRUE(
+        h_->StepUntil([&] { return h_->Client(1).IsMasterClient() || h_->Client(2).IsMasterClient(); }));
+    h_->Step(5);
+    const int master = h_->Client(1).IsMasterClient() ? 1 : 2;
+    const int other = 3 - master;
+    engine::ui::UiDriver ui = Ui(master);
+    EXPECT_TRUE(ui.IsVisible(P::Start));
+    EXPECT_FALSE(ui.IsVisible(P::Ready));
+    EXPECT_TRUE(ui.IsVisible(P::Row(Actor(master), P::RowMaster)));
+    EXPECT_TRUE(ui.IsVisible(P::Row(Actor(other), P::RowKick)));
+    EXPECT_TRUE(Ui(other).IsVisible(P::Row(Actor(master), P::RowMaster)));
+    EXPECT_FALSE(Ui(other).IsVisible(P::Start));
+
+    // The host's kick closes that player's connection to the room.
+    Click(master, P::Row(Actor(other), P::RowKick));
+    ASSERT_TRUE(h_->StepUntil([&] { return !h_->Client(other).InRoom(); }));
+    EXPECT_EQ(h_->Client(master).CurrentRoom()->PlayerCount(), 1);
+}
+
 TEST_F(WaitingRoomPeers, SpectatingAndLeavingAreAskedFirst) {
     for (const char* name : {"Host", "Ann"}) AddPeer(name);
     Host(GameMode::TDM);
