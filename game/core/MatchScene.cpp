@@ -24,6 +24,7 @@
 #include "game/match/HostageRescueContent.h"
 #include "game/match/KickVotationContent.h"
 #include "game/match/MatchResultsContent.h"
+#include "game/match/SpectatingContent.h"
 #include "game/match/kx_CountDown.h"
 #include "game/match/kx_FreeForAll.h"
 #include "game/match/kx_FreeForAllUI.h"
@@ -36,6 +37,7 @@
 #include "game/match/kx_TeamDeathMatch.h"
 #include "game/match/kx_TeamDeathMatchUI.h"
 #include "game/settings/TouchControls.h"
+#include "game/weapons/ProjectileTemplates.h"
 #include "game/weapons/WeaponTemplates.h"
 #include "net/NetworkView.h"
 
@@ -158,6 +160,8 @@ void BuildMatchScene(engine::World& world, const MapLayout& map) {
     BuildCoverPoints(world, map);
     BuildObjectPool(world);
     BuildWeaponPickUps(world);
+    BuildLevelExplosions(world, map);
+    BuildBulletDecals(world);
 
     // The view takes its fixed id before it wakes, so it is registered under it on every peer.
     engine::GameObject* game = world.CreateGameObject(std::string(kGameManagerObjectName));
@@ -182,6 +186,8 @@ void BuildMatchScene(engine::World& world, const MapLayout& map) {
     world.CreateGameObject(std::string(kKillFeedObjectName))->AddComponent<kx_KillFeed>();
     world.CreateGameObject(std::string(kRoomMenuObjectName))->AddComponent<kx_RoomMenu>();
     BuildKickVotation(world);
+    // After the HUD and the room menu: a spectator from the waiting room steers both as it wakes.
+    BuildSpectating(world, *manager);
     BuildGameModes(world);
 
     // The local character's controller reads the joystick and the touch hub's buttons.

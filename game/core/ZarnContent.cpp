@@ -11,6 +11,7 @@
 #include "game/lobby/LobbyScene.h"
 #include "game/match/HostageRescueContent.h"
 #include "game/player/HumanCharacter.h"
+#include "game/weapons/ProjectileTemplates.h"
 #include "game/weapons/WeaponTemplates.h"
 #include "net/NetworkClient.h"
 
@@ -31,6 +32,8 @@ void RegisterAll(engine::World& world) {
         client.AllowNetworkTemplate(name);
     }
     RegisterWeaponTemplates(world);
+    // Bots throw the players' hand grenade.
+    world.resources().RegisterTemplate(std::string(kBotGrenadeTemplate), BuildHandGrenade);
     RegisterHostageTemplate(world);
     world.scenes().RegisterScene(std::string(kLobbySceneName), BuildLobbyScene);
     for (std::string_view map : kMapScenes) {

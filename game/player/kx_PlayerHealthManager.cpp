@@ -485,10 +485,10 @@ void kx_PlayerHealthManager::RpcSyncDeath(std::int32_t killerActor, std::int32_t
     }
     // Credit needs this peer's own record of the fatal hit: an owner cannot hand out kills for hits
     // that were never fired. Bots' hits come from the master and credit no player; nor does a death
-    // the owner caused itself.
+    // the owner caused itself, nor a blast of the level, which carries no attacker name.
     const net::NetworkView* view = NetView();
     const bool credit = known && killerActor == LocalActorNumber() && fatal.cause != DamageCause::Bot &&
-                        !(view && killerActor == view->OwnerActor());
+                        !(view && killerActor == view->OwnerActor()) && !fatal.attackerName.empty();
     if (known) lastAttackerName_ = fatal.attackerName;
     currentHealth_ = 0;
     Death(fatal, credit);
@@ -643,7 +643,20 @@ void kx_PlayerHealthManager::Death(const Hit& hit, bool creditKill) {
         PlayerPropertyExtensions::AddScore(LocalPlayer(), kDeathScorePenalty);
     }
     if (ragdoll) ragdoll->gameObject()->SetName(std::string(kLocalRagdollName));
-    if (kx_KillCamBase* killCam = kx_KillCamBase::Instance()) killCam->SetActive(true);
+    if (kx_KillCamBase* killCam = kx_KillCamBase::Instance()) {
+        KillCamInfo info;
+        info.TargetName = hit.attackerName;
+        info.GunID = hit.gunId;
+        info.FallbackTarget.Reset(ragdoll ? ragdoll->transform() : t);
+        if (manager && !hit.attackerName.empty() && hit.attackerName != LocalName()) {
+            if (const auto killer = manager->FindActor(hit.attackerName)) {
+                info.KillerTransform = killer->Actor;
+                if (const net::Player* player = killer->GetNetworkPlayer()) info.KillerPlayer = player->ActorNumber();
+            }
+        }
+        killCam->SetActive(true);
+        killCam->SetTarget(info);
+    }
     if (hit.senderActor == LocalActorNumber() && hit.attackerName == LocalName()) {
         SendKillFeedHighlight(LocalName(),
                               PlayerPropertyExtensions::Localize(hit.cause == DamageCause::FallDamage

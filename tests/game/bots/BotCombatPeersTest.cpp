@@ -14,6 +14,7 @@
 #include "game/player/HumanCharacter.h"
 #include "game/player/kx_PlayerHealthManager.h"
 #include "game/weapons/kx_Bullet.h"
+#include "game/weapons/kx_Projectile.h"
 #include "tests/game/bots/BotFixture.h"
 #include "tests/game/weapons/RifleShot.h"
 
@@ -28,11 +29,6 @@ public:
     std::optional<ShotParams> shot;
     void InitProjectile(const ShotParams& s) override { shot = s; }
 };
-
-void NoProtection(kx_GameData& data) {
-    data.SpawnProtectedTime = 0;
-    data.HealthRegeneration = false;
-}
 
 // Peer 0 is the master and drives the bots; peers 1 and 2 play humans of team 1.
 class BotCombatPeers : public ::testing::Test {
@@ -240,6 +236,26 @@ TEST_F(BotCombatPeers, TheMastersGrenadeThrowIsReplayedWithItsVelocityAndItsOwnR
         ASSERT_NE(shot->Shooter, nullptr);
         EXPECT_FALSE(shot->Shooter->isRealPlayer);
         EXPECT_EQ(attack->Grenades, 3) << "a replica spends no grenade";
+    }
+}
+
+TEST_F(BotCombatPeers, TheShippedBotThrowsTheRealHandGrenadeOnEveryPeer) {
+    const int id = BotFacingHuman("BOT Shipped Thrower");
+    ASSERT_GT(id, 0);
+    peers_.Bot(0, id)->canAct = false;
+    peers_.In(0, [&] {
+        peers_.Object(0, id)->GetComponent<net::NetworkView>()->RPC(kFireGrenadeRPC, net::RpcTarget::All,
+                                                                    Vec3(0, 4, 6), Vec3(0, 0, 1));
+    });
+    ASSERT_TRUE(peers_.Harness().StepUntil([&] {
+        for (int peer = 0; peer < 3; ++peer)
+            if (!peers_.Get<kx_AIShooterAttack>(peer, id)->LastProjectile()) return false;
+        return true;
+    }));
+    for (int peer = 0; peer < 3; ++peer) {
+        SCOPED_TRACE(peer);
+        engine::GameObject* grenade = peers_.Get<kx_AIShooterAttack>(peer, id)->LastProjectile();
+        EXPECT_NE(grenade->GetComponent<kx_Projectile>(), nullptr) << "the players' fused hand grenade";
     }
 }
 
