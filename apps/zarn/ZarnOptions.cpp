@@ -32,6 +32,7 @@ constexpr std::array kOptionRules = {
     OptionRule{"--map", kPlay | kHost, false},
     OptionRule{"--time", kPlay | kHost, false},
     OptionRule{"--bots", kPlay | kHost, false},
+    OptionRule{"--players", kHost, false},  // host: the waiting room's start
     OptionRule{"--server", kOnline, false},
     OptionRule{"--name", kOnline, false},
     OptionRule{"--room", kOnline, false},
@@ -45,6 +46,7 @@ constexpr std::array kOptionRules = {
 constexpr int kMaxMatchSeconds = 24 * 60 * 60;
 constexpr double kMaxRunSeconds = 7 * 24 * 60 * 60;
 constexpr int kMaxBots = 31;
+constexpr int kMaxWaitingPlayers = 255;  // a room's player limit travels in one byte
 
 const char* CommandName(Command c) {
     switch (c) {
@@ -169,6 +171,11 @@ std::string Apply(Options& o, std::string_view name, std::string_view value) {
         if (!ParseInteger(value, 0, kMaxBots, n))
             return "--bots needs a count from 0 to " + std::to_string(kMaxBots) + ", not " + Quote(value);
         o.bots = static_cast<int>(n);
+    } else if (name == "--players") {
+        if (!ParseInteger(value, 1, kMaxWaitingPlayers, n))
+            return "--players needs a count from 1 to " + std::to_string(kMaxWaitingPlayers) + ", not " +
+                   Quote(value);
+        o.players = static_cast<int>(n);
     } else if (name == "--server") {
         o.server = kx_ServerSettings::ParseAddress(value);
         if (!o.server) return "--server needs HOST:PORT with a port from 1 to 65535, not " + Quote(value);
@@ -287,12 +294,16 @@ const char* UsageText() {
            "  --name NAME          nickname, unique on the whole server (required)\n"
            "  --room NAME          host: the room to create; join: the room to join by name\n"
            "                       (join without --room auto-matches: a random room, or a new public one)\n"
-           "  --seconds N          seconds to stay in the match (default: until the round ends)\n"
+           "  --seconds N          seconds to stay in the match (default: until the round ends), and\n"
+           "                       at most in the waiting room before it starts\n"
            "  --region CODE        region to connect to (default: the content's default region)\n"
            "  --app-id ID          application id (default: the content's)\n"
            "  --game-version TEXT  game version presented to the server (default: the content's)\n"
            "  --mode, --map, --time, --bots   host only: the room's mode (TDM, FFA, CTF, RH), map,\n"
            "                       round time (default: the mode's, 900 s for TDM) and bots\n"
+           "  --players N          host, when the content gathers players in a waiting room first: start\n"
+           "                       the match once N players (the host too) are in it and the others\n"
+           "                       are ready, 1..255 (default 1: at once; later players join the match)\n"
            "\n"
            "every command:\n"
            "  --seed N             seed of the world's random numbers (default 1;\n"

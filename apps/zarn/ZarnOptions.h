@@ -33,11 +33,14 @@ struct Options {
     std::optional<int> matchTime;  // round seconds; unset: the command's default
     int bots = 0;                  // accepted and handed on; there are no bots yet
 
+    // host: the players (the host included) the waiting room gathers before the host starts the match
+    int players = 1;
+
     // join and host
     std::optional<::ServerAddress> server;
     std::string name;
     std::string room;               // join: empty auto-matches; host: empty lets the lobby name it
-    std::optional<double> seconds;  // seconds to stay in the match; unset: until the round ends
+    std::optional<double> seconds;  // seconds to stay in the match (and at most in the waiting room)
     std::string region;             // region code; empty: the content's default
     std::string appId;              // empty: the content's application id
     std::string gameVersion;        // empty: the content's game version

@@ -18,6 +18,7 @@
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiDriver.h"
+#include "game/core/GameContext.h"
 #include "game/core/PlayerPropertyExtensions.h"
 #include "game/core/PropertyKeys.h"
 #include "game/core/VisualStyle.h"
@@ -28,13 +29,17 @@
 #include "game/core/kx_RoomSettings.h"
 #include "game/core/kx_UpdateManager.h"
 #include "game/hud/MatchHud.h"
+#include "game/lobby/LobbyScene.h"
 #include "game/lobby/kx_Lobby.h"
 #include "game/lobby/kx_OfflineRoom.h"
 #include "game/lobby/kx_ServerSettings.h"
 #include "game/match/kx_CaptureOfFlag.h"
+#include "game/match/WaitingRoomContent.h"
 #include "game/match/kx_MatchTimeManager.h"
 #include "game/match/kx_MatchTimeManagerBase.h"
 #include "game/match/kx_RescueHostages.h"
+#include "game/match/kx_WaitingPlayerUI.h"
+#include "game/match/kx_WaitingRoomUI.h"
 #include "net/NetworkClient.h"
 
 namespace zarn::app {
@@ -49,7 +54,6 @@ constexpr int kDefaultOfflineMatchTime = 120;
 // Past the round time, the start countdown and the spawn delay still have to fit.
 constexpr float kRoundGraceSeconds = 60;
 constexpr std::string_view kProfileName = "default";
-constexpr std::string_view kLobbyObjectName = "Lobby";
 constexpr std::string_view kUpdateManagerObjectName = "Update Manager";
 constexpr std::string_view kInterruptedText = "interrupted";
 
@@ -459,8 +463,14 @@ bool JoinTeamOnHud(engine::ui::UiDriver& ui) {
         return button && button->IsInteractable();
     };
     std::string_view choice;
+    // A side taken in the waiting room is kept.
+    const Team chosen = PlayerPropertyExtensions::GetPlayerTeam(kx_NetSession::LocalPlayer());
     if (offered(Paths::OneTeamJoin)) {
         choice = Paths::OneTeamJoin;
+    } else if (chosen == Team::Team1 && offered(Paths::Team1Join)) {
+        choice = Paths::Team1Join;
+    } else if (chosen == Team::Team2 && offered(Paths::Team2Join)) {
+        choice = Paths::Team2Join;
     } else {
         const Team smaller = kx_RoomSettings::ChooseAutoJoinTeam(
             static_cast<int>(PlayerPropertyExtensions::GetPlayersInTeam(Team::Team1).size()),
@@ -495,11 +505,12 @@ bool ApplyServiceSettings(const Options& options, std::string& error) {
 }
 
 kx_Lobby* OpenLobby(engine::World& world) {
-    if (world.scenes().HasScene(kLobbyObjectName)) {
-        world.scenes().LoadScene(kLobbyObjectName);
+    using Zarn::Content::kLobbySceneName;
+    if (world.scenes().HasScene(kLobbySceneName)) {
+        world.scenes().LoadScene(kLobbySceneName);
         if (kx_Lobby* lobby = kx_Lobby::Instance()) return lobby;
     }
-    engine::GameObject* object = world.CreateGameObject(std::string(kLobbyObjectName));
+    engine::GameObject* object = world.CreateGameObject(std::string(Zarn::Content::kLobbyObjectName));
     return object->AddComponent<kx_Lobby>();
 }
 
@@ -507,6 +518,97 @@ std::string RoomNames(const std::vector<net::RoomInfo>& rooms) {
     std::string names;
     for (const net::RoomInfo& room : rooms) names += (names.empty() ? "'" : ", '") + room.name + "'";
     return names.empty() ? "none" : names;
+}
+
+// ---- the waiting room: where a room's players gather before the match ----
+
+// The panel as a player reads it: the count, then each row's name with its marks.
+std::string WaitingRoomLine(const engine::ui::UiDriver& ui) {
+    namespace P = Zarn::Content::WaitingRoomPaths;
+    std::string line = PlainText(ui.TextOf(P::PlayerCount));
+    const kx_WaitingRoomUI* panel = kx_WaitingRoomUI::Instance();
+    if (!panel) return line;
+    std::string rows;
+    for (const auto& row : panel->rows()) {
+        const kx_WaitingPlayerUI* r = row.Get();
+        if (!r || r->IsBeingDestroyed()) continue;
+        const int actor = r->actorNumber();
+        rows += (rows.empty() ? "" : ", ") + PlainText(ui.TextOf(P::Row(actor, P::RowName)));
+        if (ui.IsVisible(P::Row(actor, P::RowMaster))) rows += " (host)";
+        if (ui.IsVisible(P::Row(actor, P::RowReady))) rows += " (ready)";
+    }
+    return line + ": " + rows;
+}
+
+// Whether every row but the host's shows its player ready, and there are at least `players` rows.
+bool EveryoneReady(const engine::ui::UiDriver& ui, int players) {
+    namespace P = Zarn::Content::WaitingRoomPaths;
+    const kx_WaitingRoomUI* panel = kx_WaitingRoomUI::Instance();
+    if (!panel) return false;
+    int count = 0;
+    for (const auto& row : panel->rows()) {
+        const kx_WaitingPlayerUI* r = row.Get();
+        if (!r || r->IsBeingDestroyed()) continue;
+        ++count;
+        const int actor = r->actorNumber();
+        if (!ui.IsVisible(P::Row(actor, P::RowMaster)) && !ui.IsVisible(P::Row(actor, P::RowReady)))
+            return false;
+    }
+    return count >= players;
+}
+
+// In the waiting room the host starts the match once the asked players are in and ready, and every
+// other player taps ready, as a player would on the panel; a room whose match is on already sends a
+// joiner straight to the map. Done once the map scene is loaded, or (with --seconds) once the asked
+// time has been spent in the waiting room without a start: `stayed` tells which.
+FrameLoop::Outcome MeetInWaitingRoom(engine::World& world, FrameLoop& loop, engine::ui::UiDriver& ui,
+                                     const Options& options, const std::function<bool()>& failed,
+                                     bool& stayed) {
+    namespace P = Zarn::Content::WaitingRoomPaths;
+    bool entered = false, tapped = false;
+    float enteredAt = 0;
+    std::string shown;
+    stayed = false;
+    return loop.Until([&] {
+        if (failed()) return true;
+        if (world.scenes().ActiveSceneName() != Zarn::Content::kLobbySceneName) return true;
+        if (!kx_NetSession::InRoom() || !ui.TryFind(P::Content) || !ui.IsVisible(P::Content)) return false;
+        // Once the match is starting (the host's tap, or the map loading on the panel) the stay is over.
+        const bool starting = (tapped && kx_NetSession::IsMasterClient()) || ui.IsVisible(P::LoadingMap);
+        if (options.seconds && entered && !starting &&
+            engine::Time::time() >= enteredAt + static_cast<float>(*options.seconds)) {
+            engine::Log::Info(engine::Str("zarn: the match did not start in ", *options.seconds,
+                                          " s in the waiting room (", PlainText(ui.TextOf(P::PlayerCount)),
+                                          ")"));
+            stayed = true;
+            return true;
+        }
+        if (!entered) {
+            entered = true;
+            enteredAt = engine::Time::time();
+            engine::Log::Info(engine::Str(
+                "zarn: in the waiting room of '", kx_NetSession::CurrentRoom()->name,
+                "': ", PlainText(ui.TextOf(P::GameMode)), " on ", PlainText(ui.TextOf(P::MapName)), ", ",
+                PlainText(ui.TextOf(P::Time)), ", ", PlainText(ui.TextOf(P::Goal))));
+        }
+        const std::string line = WaitingRoomLine(ui);
+        if (line != shown) {
+            shown = line;
+            engine::Log::Info(engine::Str("zarn: waiting room: ", line));
+        }
+        if (tapped) return false;
+        if (kx_NetSession::IsMasterClient()) {
+            if (!ui.IsVisible(P::Start) || !EveryoneReady(ui, options.players)) return false;
+            const auto* start = ui.TryFind(P::Start)->GetComponent<engine::ui::Button>();
+            if (!start || !start->IsInteractable()) return false;
+            engine::Log::Info("zarn: starting the match from the waiting room");
+            tapped = ui.Click(P::Start);
+        } else if (ui.IsVisible(P::Ready)) {
+            engine::Log::Info("zarn: ready in the waiting room");
+            tapped = ui.Click(P::Ready);
+        }
+        return false;
+    });
 }
 
 int RunOnline(const Options& options, engine::World& world, LogPrinter& printer, SignalWatch& signals) {
@@ -524,9 +626,6 @@ int RunOnline(const Options& options, engine::World& world, LogPrinter& printer,
     if (!ApplyServiceSettings(options, error)) return Fail(error);
     kx_GameData* data = kx_GameData::Instance();
     if (!data) return Fail("the game configuration could not be loaded");
-    // A headless player has no waiting-room screen to pick a team in: it goes straight to the map,
-    // where it taps a join button of the HUD or the automatic team join places it.
-    data->lobbyJoinMethod = LobbyJoinMethod::DirectToMap;
 
     std::string map;
     if (options.command == Command::Host) {
@@ -604,9 +703,27 @@ int RunOnline(const Options& options, engine::World& world, LogPrinter& printer,
         lobby->AutoMatch();
     }
 
-    // The lobby loads the room's map when it is in the room; the match scene spawns the character,
-    // or shows the join buttons when the room leaves the choice of team to the player.
     engine::ui::UiDriver ui(world);
+    if (GameContext::Lobby::UsesWaitingRoom()) {
+        bool stayed = false;
+        outcome = MeetInWaitingRoom(
+            world, loop, ui, options, [&] { return lobby && lobbyFailed(why); }, stayed);
+        if (outcome == FrameLoop::Outcome::Interrupted) return interrupted();
+        if (!why.empty()) return Fail(why);
+        if (outcome != FrameLoop::Outcome::Done)
+            return Fail(engine::Str("the match did not start from the waiting room: ", OutcomeText(outcome)));
+        if (stayed) {
+            // The asked time was spent in the room, as a player would who waits for others.
+            printer.Flush();
+            PrintSummary(record.Read(loop, printer));
+            LeaveServer(world);
+            printer.Flush();
+            return kExitOk;
+        }
+    }
+
+    // The lobby (or the waiting room) loads the room's map; the match scene spawns the character,
+    // or shows the join buttons when the room leaves the choice of team to the player.
     outcome = loop.Until([&] {
         if (lobby && lobbyFailed(why)) return true;
         if (!kx_NetSession::InRoom()) return false;

@@ -23,6 +23,7 @@
 #include "game/hud/MatchHud.h"
 #include "game/match/CaptureOfFlagContent.h"
 #include "game/match/HostageRescueContent.h"
+#include "game/match/KickVotationContent.h"
 #include "game/match/MatchResultsContent.h"
 #include "game/match/SpectatingContent.h"
 #include "game/match/kx_CountDown.h"
@@ -185,6 +186,7 @@ void BuildMatchScene(engine::World& world, const MapLayout& map) {
 
     world.CreateGameObject(std::string(kKillFeedObjectName))->AddComponent<kx_KillFeed>();
     world.CreateGameObject(std::string(kRoomMenuObjectName))->AddComponent<kx_RoomMenu>();
+    BuildKickVotation(world);
     // After the HUD and the room menu: a spectator from the waiting room steers both as it wakes.
     BuildSpectating(world, *manager);
     BuildGameModes(world);

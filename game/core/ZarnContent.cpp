@@ -8,6 +8,7 @@
 #include "engine/World.h"
 #include "game/bots/BotCharacter.h"
 #include "game/core/MatchScene.h"
+#include "game/lobby/LobbyScene.h"
 #include "game/match/HostageRescueContent.h"
 #include "game/player/HumanCharacter.h"
 #include "game/weapons/ProjectileTemplates.h"
@@ -34,6 +35,7 @@ void RegisterAll(engine::World& world) {
     // Bots throw the players' hand grenade.
     world.resources().RegisterTemplate(std::string(kBotGrenadeTemplate), BuildHandGrenade);
     RegisterHostageTemplate(world);
+    world.scenes().RegisterScene(std::string(kLobbySceneName), BuildLobbyScene);
     for (std::string_view map : kMapScenes) {
         world.scenes().RegisterScene(std::string(map), [map](engine::World& w) { BuildMatchScene(w, map); });
     }

@@ -14,8 +14,8 @@ namespace Zarn::Content {
 inline constexpr std::array<std::string_view, 1> kMapScenes = {"Factory"};
 
 // Called once per world, by the program and by tests, before a match scene is loaded: registers the
-// match scenes, the character templates and the layer names they use. Calling it again re-registers
-// the same recipes.
+// lobby scene, the match scenes, the character templates and the layer names they use. Calling it
+// again re-registers the same recipes.
 void RegisterAll(engine::World& world);
 
 }  // namespace Zarn::Content

@@ -9,8 +9,8 @@
 
 namespace {
 
-using zarn::app::NameSeed;
 using zarn::app::Command;
+using zarn::app::NameSeed;
 using zarn::app::Options;
 using zarn::app::ParseOptions;
 using zarn::app::ParseResult;
@@ -70,12 +70,13 @@ TEST(ZarnOptionsTest, GoodLinesFillTheRecord) {
     EXPECT_NE(NameSeed("Ann Lee"), NameSeed("Bob"));
     EXPECT_EQ(Parse({"join", "--server", "127.0.0.1:1", "--name", "Bob", "--seed", "7"}).options.seed, 7u);
 
-    r = Parse(
-        {"host", "--server=localhost:9", "--name", "H", "--mode", "ctf", "--map", "Factory", "--time", "60"});
+    r = Parse({"host", "--server=localhost:9", "--name", "H", "--mode", "ctf", "--map", "Factory", "--time",
+               "60", "--players", "3"});
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_EQ(r.options.command, Command::Host);
     EXPECT_EQ(r.options.mode, GameMode::CTF);
     EXPECT_EQ(r.options.matchTime, 60);
+    EXPECT_EQ(r.options.players, 3);
 
     EXPECT_TRUE(Parse({"help"}).options.help);
     EXPECT_TRUE(Parse({"join", "-h"}).options.help);  // help needs no --server
@@ -121,6 +122,10 @@ TEST(ZarnOptionsTest, BadLinesNameTheirFirstProblem) {
         {{"join", "--server", "a:1", "--name", "a\nb"}, "--name needs a printable"},
         {{"join", "--server", "a:1", "--name", "n", "--room", ""}, "--room needs a printable"},
         {{"join", "--server", "a:1", "--name", "n", "--seconds", "-1"}, "--seconds needs a positive number"},
+        {{"host", "--server", "a:1", "--name", "n", "--players", "0"}, "--players needs a count"},
+        {{"host", "--server", "a:1", "--name", "n", "--players", "256"}, "--players needs a count"},
+        {{"join", "--server", "a:1", "--name", "n", "--players", "2"},
+         "--players is not an option of 'join'"},
     };
     for (const Case& c : cases) {
         const ParseResult r = Parse(c.args);

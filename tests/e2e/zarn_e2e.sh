@@ -2,12 +2,12 @@
 # End-to-end runs of the real programs: `zarn play` to the end of an offline round; zarn-server on
 # loopback with two `zarn` processes that meet in one room and both spawn in its match scene; signals
 # and a lost server; auto-matching on fresh servers; and two players who pick their sides of a team
-# deathmatch room on the HUD's join buttons.
-# Usage: zarn_e2e.sh offline|online|signals|automatch|teams|rescue|flags ZARN ZARN_SERVER
+# deathmatch room on the HUD's join buttons; two who meet in the waiting room and start together.
+# Usage: zarn_e2e.sh offline|online|signals|automatch|teams|rescue|flags|waitingroom ZARN ZARN_SERVER
 # Every step is bounded by `timeout`, so a hang fails the test instead of blocking the run.
 set -uo pipefail
 
-case_name=${1:?offline, online, signals, automatch, teams, rescue or flags}
+case_name=${1:?offline, online, signals, automatch, teams, rescue, flags or waitingroom}
 zarn=${2:?path of zarn}
 server=${3:?path of zarn-server}
 work=$(mktemp -d "${TMPDIR:-/tmp}/zarn-e2e.XXXXXX")
@@ -216,7 +216,9 @@ run_automatch() {
         local code=$? n=${names[$i]}
         [[ $code -eq 0 ]] || fail "zarn join as $n exited with $code"
         expect "$work/$n.out" '^No games to join found on matchmaking, creating one\.$'
-        expect "$work/$n.out" "^zarn: loaded the match scene 'Factory' of room '\[PUBLIC\] "
+        # A mode that needs more players than one keeps its room in the waiting room for the stay.
+        grep -Eq "^zarn: loaded the match scene 'Factory' of room '\[PUBLIC\] " "$work/$n.out" ||
+            expect "$work/$n.out" '^zarn: the match did not start in 2 s in the waiting room \(1 OF 2 PLAYERS'
         expect "$work/$n.out" '^  map: +Factory$'
         ! grep -q 'DOES NOT HAVE' "$work/$n.out" "$work/$n.err" || fail "$n was sent to a map this game lacks"
     done
@@ -251,6 +253,37 @@ run_teams() {
     expect "$work/join.out" "^zarn: Bob spawned as '.+' on Factory .*, team Team2$"
     expect "$work/join.out" '^  mode: +TDM$'
     expect "$work/host.out" 'Player connected: Bob'
+}
+
+# The content gathers a room's players in the waiting room first: the host waits there for a second
+# player, who taps ready; the host starts the match and both play it on the sides taken there.
+run_waitingroom() {
+    local server_pid port
+    start_server server
+    timeout 120 "$zarn" host --server "127.0.0.1:$port" --name Alice --room gather --mode TDM --time 300 \
+        --players 2 --seconds 25 --timeout 90 --home "$work/home-a" >"$work/host.out" 2>"$work/host.err" &
+    local host_pid=$!
+    wait_for "$work/host.out" "^zarn: in the waiting room of 'gather'"
+    timeout 120 "$zarn" join --server "127.0.0.1:$port" --name Bob --room gather --seconds 5 --timeout 90 \
+        --home "$work/home-b" >"$work/join.out" 2>"$work/join.err"
+    local join_code=$?
+    wait "$host_pid"
+    local host_code=$?
+    [[ $host_code -eq 0 ]] || fail "zarn host exited with $host_code"
+    [[ $join_code -eq 0 ]] || fail "zarn join exited with $join_code"
+
+    expect "$work/host.out" "^zarn: in the waiting room of 'gather': TEAM DEATHMATCH on FACTORY, 5:00, "
+    expect "$work/host.out" '^zarn: waiting room: 1 PLAYERS \(.+ MAX\): Alice \(host\)$'
+    expect "$work/host.out" '^zarn: waiting room: 2 PLAYERS \(.+ MAX\): Alice \(host\), Bob \(ready\)$'
+    expect "$work/host.out" '^zarn: starting the match from the waiting room$'
+    expect "$work/join.out" "^zarn: in the waiting room of 'gather'"
+    expect "$work/join.out" '^zarn: ready in the waiting room$'
+    expect "$work/host.out" "^zarn: Alice spawned as '.+' on Factory .*, team Team1$"
+    expect "$work/join.out" "^zarn: Bob spawned as '.+' on Factory .*, team Team2$"
+    # Neither loaded the map before the host started.
+    [[ $(grep -n '^zarn: starting the match' "$work/host.out" | cut -d: -f1) -lt \
+       $(grep -n '^zarn: loaded the match scene' "$work/host.out" | cut -d: -f1) ]] ||
+        fail "the host loaded the map before starting the match"
 }
 
 # host_alone MODE ROOM: Alice hosts a room of that mode alone for 8 s of play and spawns in Team1.
@@ -290,6 +323,7 @@ case $case_name in
     teams) run_teams ;;
     rescue) run_rescue ;;
     flags) run_flags ;;
+    waitingroom) run_waitingroom ;;
     *) fail "unknown case '$case_name'" ;;
 esac
 echo "PASS: $case_name"
