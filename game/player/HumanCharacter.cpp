@@ -29,6 +29,7 @@
 #include "game/weapons/WeaponTemplates.h"
 #include "game/weapons/kx_GunManager.h"
 #include "game/weapons/kx_NetworkGun.h"
+#include "game/weapons/kx_Recoil.h"
 #include "net/NetworkView.h"
 
 namespace Zarn::Content {
@@ -114,6 +115,8 @@ engine::GameObject* BuildHumanCharacter(engine::World& world) {
     engine::GameObject* playerCamera = CreateChild(world, kPlayerCameraName, shakePivot->transform());
     auto* camera = playerCamera->AddComponent<engine::Camera>();
     playerCamera->AddComponent<kx_CameraIdentity>();
+    // Slips a pivot of its own between the camera and the shaker on its first frame.
+    auto* recoil = playerCamera->AddComponent<kx_Recoil>();
     auto* weaponCamera =
         CreateChild(world, kWeaponCameraName, playerCamera->transform())->AddComponent<engine::Camera>();
     weaponCamera->SetDepth(kWeaponCameraDepth);
@@ -176,6 +179,7 @@ engine::GameObject* BuildHumanCharacter(engine::World& world) {
     references->cameraMotion.Reset(cameraMotion);
     references->cameraShaker.Reset(cameraShaker);
     references->gunManager.Reset(gunManager);
+    references->recoil.Reset(recoil);
     // Bots aim at the chest, not at the feet.
     references->m_botAimTarget.Reset(aim->transform());
     return root;
