@@ -1,6 +1,7 @@
 // HumanCharacter: the human character's object tree and the references wired between its parts.
 #include "game/player/HumanCharacter.h"
 
+#include <memory>
 #include <string>
 
 #include "engine/GameObject.h"
@@ -30,6 +31,8 @@
 #include "game/weapons/kx_GunManager.h"
 #include "game/weapons/kx_NetworkGun.h"
 #include "game/weapons/kx_Recoil.h"
+#include "game/weapons/kx_WeaponBob.h"
+#include "game/weapons/kx_WeaponSway.h"
 #include "net/NetworkView.h"
 
 namespace Zarn::Content {
@@ -120,7 +123,13 @@ engine::GameObject* BuildHumanCharacter(engine::World& world) {
     auto* weaponCamera =
         CreateChild(world, kWeaponCameraName, playerCamera->transform())->AddComponent<engine::Camera>();
     weaponCamera->SetDepth(kWeaponCameraDepth);
-    kx_GunManager* gunManager = BuildFirstPersonWeapons(world, playerCamera->transform());
+    // The sway and the bob each move a pivot of their own above the weapon holder.
+    engine::GameObject* swayPivot = CreateChild(world, kWeaponSwayName, playerCamera->transform());
+    auto* weaponSway = swayPivot->AddComponent<kx_WeaponSway>();
+    engine::GameObject* bobPivot = CreateChild(world, kWeaponBobName, swayPivot->transform());
+    auto* weaponBob = bobPivot->AddComponent<kx_WeaponBob>();
+    weaponBob->settings = std::make_shared<kx_WeaponBobSettings>();
+    kx_GunManager* gunManager = BuildFirstPersonWeapons(world, bobPivot->transform());
 
     engine::GameObject* remote = CreateChild(world, kRemoteObjectsName, t);
     engine::GameObject* aim = CreateChild(world, kAimPositionName, t, {0.0f, kAimHeight, 0.0f});
@@ -180,6 +189,8 @@ engine::GameObject* BuildHumanCharacter(engine::World& world) {
     references->cameraShaker.Reset(cameraShaker);
     references->gunManager.Reset(gunManager);
     references->recoil.Reset(recoil);
+    references->weaponSway.Reset(weaponSway);
+    references->weaponBob.Reset(weaponBob);
     // Bots aim at the chest, not at the feet.
     references->m_botAimTarget.Reset(aim->transform());
     return root;

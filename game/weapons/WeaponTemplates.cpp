@@ -27,6 +27,7 @@
 #include "game/weapons/kx_NetworkGun.h"
 #include "game/weapons/kx_PlayerClassLoadout.h"
 #include "game/weapons/kx_WeaponAnimation.h"
+#include "game/weapons/kx_WeaponMovements.h"
 
 namespace Zarn::Content {
 
@@ -45,6 +46,12 @@ constexpr std::string_view kLeftHandGripName = "LeftHandGrip";
 constexpr std::string_view kGrenadeInHandName = "GrenadeInHand";
 // How fast a weapon moves into and out of its aiming pose (the step of the pose blend per second).
 constexpr float kAimSpeed = 8.0f;
+// The model of a first-person weapon: what the sprint pose turns, lowered and swung aside.
+constexpr std::string_view kWeaponModelName = "Model";
+constexpr engine::Vec3 kSprintPosition{0.06f, -0.04f, 0.0f};
+constexpr engine::Vec3 kSprintRotation{10.0f, -35.0f, 0.0f};
+constexpr engine::Vec3 kReloadSprintPosition{0.02f, -0.06f, 0.0f};
+constexpr engine::Vec3 kReloadSprintRotation{15.0f, -10.0f, 0.0f};
 const engine::Vec3 kPickUpSize{0.7f, 0.15f, 0.25f};
 constexpr float kPickUpTriggerRadius = 0.8f;
 constexpr std::string_view kPickUpTriggerName = "PickUpArea";
@@ -254,6 +261,13 @@ kx_GunManager* BuildFirstPersonWeapons(engine::World& world, engine::Transform* 
         // Before the weapon, so the animator is ready when the weapon's draw plays on it.
         AddWeaponAnimation(*weapon, info.Type);
         auto* gun = weapon->AddComponent<kx_Gun>();
+        engine::GameObject* model = world.CreateGameObject(std::string(kWeaponModelName));
+        model->transform()->SetParent(weapon->transform(), false);
+        auto* movements = model->AddComponent<kx_WeaponMovements>();
+        movements->moveTo = kSprintPosition;
+        movements->rotateTo = kSprintRotation;
+        movements->moveToReload = kReloadSprintPosition;
+        movements->rotateToReload = kReloadSprintRotation;
         gun->GunID = static_cast<int>(id);
         gun->muzzlePoint.Reset(muzzle->transform());
         gun->shakerPresent = fireShake;
