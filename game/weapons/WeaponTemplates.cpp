@@ -19,6 +19,7 @@
 #include "game/core/kx_GameData.h"
 #include "game/core/kx_ObjectPooling.h"
 #include "game/player/ShakerPresent.h"
+#include "game/weapons/ProjectileTemplates.h"
 #include "game/weapons/kx_AnimatorReloadEvent.h"
 #include "game/weapons/kx_Bullet.h"
 #include "game/weapons/kx_DropCaller.h"
@@ -79,16 +80,6 @@ engine::GameObject* BuildBullet(engine::World& world) {
     engine::GameObject* object = world.CreateGameObject(std::string(kBulletTemplate));
     auto* bullet = object->AddComponent<kx_Bullet>();
     bullet->HittableLayers = BulletHittableLayers();
-    return object;
-}
-
-// The thrown hand grenade: a small rigid sphere the throw pushes. Its fuse and blast are the
-// projectile's; until one is attached it only flies and lands.
-engine::GameObject* BuildHandGrenade(engine::World& world) {
-    engine::GameObject* object = world.CreateGameObject(std::string(kHandGrenadeTemplate));
-    object->AddComponent<engine::SphereCollider>()->SetRadius(0.05f);
-    auto* body = object->AddComponent<engine::Rigidbody>();
-    body->SetMass(0.4f);
     return object;
 }
 
@@ -247,7 +238,7 @@ void Tune(kx_Gun& gun, GunType type) {
 
 void RegisterWeaponTemplates(engine::World& world) {
     world.resources().RegisterTemplate(std::string(kBulletTemplate), BuildBullet);
-    world.resources().RegisterTemplate(std::string(kHandGrenadeTemplate), BuildHandGrenade);
+    RegisterProjectileTemplates(world);
     world.resources().RegisterTemplate(std::string(kDropCallerTemplate), BuildDropCaller);
     kx_AnimatorReloadEvent::Register(world);
     for (std::string_view pool : kImpactPools) {
