@@ -23,6 +23,7 @@
 #include "game/weapons/kx_AnimatorReloadEvent.h"
 #include "game/weapons/kx_Bullet.h"
 #include "game/weapons/kx_DropCaller.h"
+#include "game/weapons/kx_GrenadeLauncher.h"
 #include "game/weapons/kx_Gun.h"
 #include "game/weapons/kx_GunManager.h"
 #include "game/weapons/kx_GunPickUp.h"
@@ -230,6 +231,17 @@ void Tune(kx_Gun& gun, GunType type) {
             gun.bulletDropFactor = 0.05f;
             gun.CanAuto = gun.CanSemi = false;
             break;
+        case GunType::Launcher:
+            // One shell in the tube; each leaves as its own copy of the shell template. The shell's
+            // push is an impulse of the speed: 40 m/s on the 0.25 kg shell.
+            gun.bulletsPerClip = 1;
+            gun.numberOfClips = 6;
+            gun.maxNumberOfClips = 10;
+            gun.bulletInstanceMethod = BulletInstanceMethod::Instanced;
+            gun.bulletPrefab = std::string(kLauncherGrenadeTemplate);
+            gun.bulletSpeed = 10.0f;
+            gun.CanAuto = gun.CanSemi = false;
+            break;
         default:
             break;
     }
@@ -306,8 +318,12 @@ kx_GunManager* BuildFirstPersonWeapons(engine::World& world, engine::Transform* 
         gun->shakerPresent = fireShake;
         gun->AimSmooth = kAimSpeed;
         Tune(*gun, info.Type);
-        if (info.Type != GunType::Knife && info.Type != GunType::Grenade)
+        if (info.Type == GunType::Launcher) {
+            gun->customWeapon.Reset(weapon->AddComponent<kx_GrenadeLauncher>());
+            gun->muzzleFlash.Reset(MuzzleEffect(world, muzzle->transform(), kHighFxName));
+        } else if (info.Type != GunType::Knife && info.Type != GunType::Grenade) {
             AddFireEffects(world, *gun, muzzle->transform());
+        }
         if (info.Type == GunType::Sniper) AddSniperScope(world, *weapon, model);
         guns.emplace_back(gun);
     }
