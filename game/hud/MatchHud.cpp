@@ -20,6 +20,7 @@
 #include "game/hud/kx_PlayerUIBank.h"
 #include "game/hud/kx_UIReferences.h"
 #include "game/match/kx_SpectatorModeBase.h"
+#include "game/weapons/kx_CrosshairContent.h"
 
 namespace Zarn::Content {
 
@@ -111,6 +112,7 @@ void BuildPlayerUI(Transform* root, kx_UIReferences& hub) {
     GameObject* speaker = At(F::CreateImage(ui->transform(), "SpeakerIcon", {40, 40}), {-880, 300});
     Decor<engine::ui::Image>(speaker);
     bank->SpeakerIcon.Reset(speaker);
+    BuildCrosshair(ui->transform());
 }
 
 kx_PlayerScoreboardTable* BuildTable(Transform* parent, std::string_view path, Team team, Vec2 position,

@@ -22,6 +22,7 @@ inline constexpr std::string_view PlayerStats = "HUD/PlayerUI/PlayerStats";
 inline constexpr std::string_view Time = "HUD/PlayerUI/Time";
 inline constexpr std::string_view HealthBar = "HUD/PlayerUI/PlayerStats/HealthBar";
 inline constexpr std::string_view HealthText = "HUD/PlayerUI/PlayerStats/HealthText";
+inline constexpr std::string_view Crosshair = "HUD/PlayerUI/Crosshair";
 inline constexpr std::string_view DamageAlpha = "HUD/PlayerUI/DamageAlpha";
 inline constexpr std::string_view Scoreboard = "HUD/Menus/Scoreboard";
 inline constexpr std::string_view Team1Table = "HUD/Menus/Scoreboard/Team1";

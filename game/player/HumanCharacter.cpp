@@ -1,6 +1,7 @@
 // HumanCharacter: the human character's object tree and the references wired between its parts.
 #include "game/player/HumanCharacter.h"
 
+#include <memory>
 #include <string>
 
 #include "engine/GameObject.h"
@@ -12,6 +13,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "game/player/ShakerPresent.h"
 #include "game/player/kx_CameraIdentity.h"
 #include "game/player/kx_CameraMotion.h"
@@ -27,8 +30,13 @@
 #include "game/player/kx_PlayerSettings.h"
 #include "game/player/kx_PlayerVoice.h"
 #include "game/weapons/WeaponTemplates.h"
+#include "game/weapons/kx_FPArmsMaterial.h"
 #include "game/weapons/kx_GunManager.h"
 #include "game/weapons/kx_NetworkGun.h"
+#include "game/weapons/kx_Recoil.h"
+#include "game/weapons/kx_ThrowKits.h"
+#include "game/weapons/kx_WeaponBob.h"
+#include "game/weapons/kx_WeaponSway.h"
 #include "net/NetworkView.h"
 
 namespace Zarn::Content {
@@ -46,6 +54,10 @@ constexpr std::string_view kCameraMotionSettingsAsset = "CameraMotionSettings";
 // The footstep ray starts just above the soles, so it finds the floor the character stands on.
 constexpr float kFootstepHeight = 0.1f;
 constexpr std::string_view kFootStepsLibraryAsset = "FootStepsLibrary";
+// The first-person arms and the asset that gives their material the local player's team look.
+constexpr std::string_view kArmsName = "Arms";
+constexpr std::string_view kArmsMaterialAsset = "Materials/FPArms";
+constexpr std::string_view kFPArmsMaterialAsset = "FPArmsMaterial";
 
 template <class C>
 C* HitBox(engine::World& world, std::string_view name, engine::Transform* parent, const engine::Vec3& at) {
@@ -116,10 +128,21 @@ engine::GameObject* BuildHumanCharacter(engine::World& world) {
     engine::GameObject* playerCamera = CreateChild(world, kPlayerCameraName, shakePivot->transform());
     auto* camera = playerCamera->AddComponent<engine::Camera>();
     playerCamera->AddComponent<kx_CameraIdentity>();
+    // Slips a pivot of its own between the camera and the shaker on its first frame.
+    auto* recoil = playerCamera->AddComponent<kx_Recoil>();
     auto* weaponCamera =
         CreateChild(world, kWeaponCameraName, playerCamera->transform())->AddComponent<engine::Camera>();
     weaponCamera->SetDepth(kWeaponCameraDepth);
-    kx_GunManager* gunManager = BuildFirstPersonWeapons(world, playerCamera->transform());
+    // The sway and the bob each move a pivot of their own above the weapon holder.
+    engine::GameObject* swayPivot = CreateChild(world, kWeaponSwayName, playerCamera->transform());
+    auto* weaponSway = swayPivot->AddComponent<kx_WeaponSway>();
+    engine::GameObject* bobPivot = CreateChild(world, kWeaponBobName, swayPivot->transform());
+    auto* weaponBob = bobPivot->AddComponent<kx_WeaponBob>();
+    weaponBob->settings = std::make_shared<kx_WeaponBobSettings>();
+    kx_GunManager* gunManager = BuildFirstPersonWeapons(world, bobPivot->transform());
+    CreateChild(world, kArmsName, bobPivot->transform())
+        ->AddComponent<engine::MeshRenderer>()
+        ->SetSharedMaterial(world.resources().Load<engine::Material>(kArmsMaterialAsset));
 
     engine::GameObject* remote = CreateChild(world, kRemoteObjectsName, t);
     engine::GameObject* aim = CreateChild(world, kAimPositionName, t, {0.0f, kAimHeight, 0.0f});
@@ -138,6 +161,7 @@ engine::GameObject* BuildHumanCharacter(engine::World& world) {
     settings->AimPositionReference.Reset(aim);
     settings->carrierPoint.Reset(aim->transform());
     settings->FlagPosition.Reset(flagPosition->transform());
+    settings->armsMaterial = world.resources().Load<kx_FPArmsMaterial>(kFPArmsMaterialAsset);
 
     // Each part is named after its humanoid bone; the manager takes them in the order they were built.
     auto* health = root->AddComponent<kx_PlayerHealthManager>();
@@ -159,6 +183,9 @@ engine::GameObject* BuildHumanCharacter(engine::World& world) {
     controller->CameraRoot.Reset(headRoot->transform());
     controller->footstep.Reset(footstep);
     settings->LocalOnlyScripts.emplace_back(controller);
+    auto* kits = root->AddComponent<kx_ThrowKits>();
+    kits->DropCallerPrefab = std::string(kDropCallerTemplate);
+    settings->LocalOnlyScripts.emplace_back(kits);
 
     auto* network = root->AddComponent<kx_PlayerNetwork>();
     network->HeadTarget.Reset(headTarget->transform());
@@ -180,6 +207,9 @@ engine::GameObject* BuildHumanCharacter(engine::World& world) {
     references->cameraMotion.Reset(cameraMotion);
     references->cameraShaker.Reset(cameraShaker);
     references->gunManager.Reset(gunManager);
+    references->recoil.Reset(recoil);
+    references->weaponSway.Reset(weaponSway);
+    references->weaponBob.Reset(weaponBob);
     // Bots aim at the chest, not at the feet.
     references->m_botAimTarget.Reset(aim->transform());
     return root;

@@ -24,6 +24,7 @@
 #include "game/player/kx_PlayerIKBase.h"
 #include "game/player/kx_PlayerRagdollBase.h"
 #include "game/player/kx_PlayerReferences.h"
+#include "game/weapons/kx_CustomGunBase.h"
 #include "game/weapons/kx_GunManagerBase.h"
 #include "game/weapons/kx_NetworkGunBase.h"
 #include "net/NetworkClient.h"
@@ -44,8 +45,6 @@ constexpr std::string_view kBadBodyStateLog = "Player state record: unknown body
 constexpr std::string_view kBadFPStateLog = "Player state record: unknown weapon state ";
 constexpr std::string_view kBadVectorRecordLog =
     "Player state record: a look point or velocity is not finite; kept the last.";
-constexpr std::string_view kCustomPositionKey = "position";
-constexpr std::string_view kCustomRotationKey = "rotation";
 
 bool IsKnownBodyState(std::uint8_t v) {
     return v <= static_cast<std::uint8_t>(PlayerState::Stealth);
@@ -472,11 +471,9 @@ void kx_PlayerNetwork::FireGrenadeRpc(float spread, engine::Vec3 position, engin
 void kx_PlayerNetwork::RPCFireCustom(net::Value table, const net::MessageInfo& info) {
     if (!FromOwner(Calls::RPCFireCustom, info)) return;
     const net::Table* shot = table.TryGet<net::Table>();
-    const net::Value* position = shot ? shot->Find(kCustomPositionKey) : nullptr;
-    const net::Value* rotation = shot ? shot->Find(kCustomRotationKey) : nullptr;
-    const engine::Vec3* p = position ? position->TryGet<engine::Vec3>() : nullptr;
-    const engine::Quat* r = rotation ? rotation->TryGet<engine::Quat>() : nullptr;
-    if (!p || !r || !IsFinite(*p) || !IsFinite(*r)) {
+    engine::Vec3 position;
+    engine::Quat rotation;
+    if (!shot || !kx_CustomGunBase::ReadShotTable(*shot, position, rotation)) {
         engine::Log::Warning(kBadCustomTableLog);
         return;
     }

@@ -15,19 +15,25 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Texture.h"
 #include "game/core/kx_GameData.h"
 #include "game/core/kx_ObjectPooling.h"
 #include "game/player/ShakerPresent.h"
 #include "game/weapons/ProjectileTemplates.h"
 #include "game/weapons/kx_AnimatorReloadEvent.h"
 #include "game/weapons/kx_Bullet.h"
+#include "game/weapons/kx_DropCaller.h"
+#include "game/weapons/kx_GrenadeLauncher.h"
 #include "game/weapons/kx_Gun.h"
 #include "game/weapons/kx_GunManager.h"
 #include "game/weapons/kx_GunPickUp.h"
 #include "game/weapons/kx_GunPickUpManager.h"
 #include "game/weapons/kx_NetworkGun.h"
 #include "game/weapons/kx_PlayerClassLoadout.h"
+#include "game/weapons/kx_SniperScope.h"
 #include "game/weapons/kx_WeaponAnimation.h"
+#include "game/weapons/kx_WeaponFX.h"
+#include "game/weapons/kx_WeaponMovements.h"
 
 namespace Zarn::Content {
 
@@ -44,8 +50,15 @@ const engine::Vec3 kThirdPersonHandOffset{0.2f, 1.35f, 0.35f};
 const engine::Vec3 kLeftHandGripOffset{0.0f, -0.02f, 0.25f};
 constexpr std::string_view kLeftHandGripName = "LeftHandGrip";
 constexpr std::string_view kGrenadeInHandName = "GrenadeInHand";
+constexpr std::string_view kMuzzleSmokeName = "MuzzleSmoke";
 // How fast a weapon moves into and out of its aiming pose (the step of the pose blend per second).
 constexpr float kAimSpeed = 8.0f;
+// The model of a first-person weapon: what the sprint pose turns, lowered and swung aside.
+constexpr std::string_view kWeaponModelName = "Model";
+constexpr engine::Vec3 kSprintPosition{0.06f, -0.04f, 0.0f};
+constexpr engine::Vec3 kSprintRotation{10.0f, -35.0f, 0.0f};
+constexpr engine::Vec3 kReloadSprintPosition{0.02f, -0.06f, 0.0f};
+constexpr engine::Vec3 kReloadSprintRotation{15.0f, -10.0f, 0.0f};
 const engine::Vec3 kPickUpSize{0.7f, 0.15f, 0.25f};
 constexpr float kPickUpTriggerRadius = 0.8f;
 constexpr std::string_view kPickUpTriggerName = "PickUpArea";
@@ -86,6 +99,42 @@ engine::GameObject* BuildWeaponPickUp(engine::World& world, const std::string& n
     trigger->SetRadius(kPickUpTriggerRadius);
     trigger->SetIsTrigger(true);
     return object;
+}
+
+// The supply-drop caller: a small rigid marker the throw pushes, which calls the drop where it lands.
+engine::GameObject* BuildDropCaller(engine::World& world) {
+    engine::GameObject* object = world.CreateGameObject(std::string(kDropCallerTemplate));
+    object->AddComponent<engine::SphereCollider>()->SetRadius(0.06f);
+    object->AddComponent<engine::Rigidbody>()->SetMass(1.0f);
+    object->AddComponent<kx_DropCaller>();
+    return object;
+}
+
+// A muzzle effect object below the muzzle; the weapon's fire effect shows one set and hides the other.
+engine::ParticleSystem* MuzzleEffect(engine::World& world, engine::Transform* muzzle, std::string_view name) {
+    engine::GameObject* object = world.CreateGameObject(std::string(name));
+    object->transform()->SetParent(muzzle, false);
+    auto* particles = object->AddComponent<engine::ParticleSystem>();
+    particles->SetDuration(0.1f);
+    particles->SetLoop(false);
+    particles->SetPlayOnAwake(false);
+    return particles;
+}
+
+// Firearms flash at the muzzle: the full set carries a second burst (smoke), the phones' set one flash.
+void AddFireEffects(engine::World& world, kx_Gun& gun, engine::Transform* muzzle) {
+    auto* fx = gun.gameObject()->AddComponent<kx_WeaponFX>();
+    fx->highFxParticles.emplace_back(MuzzleEffect(world, muzzle, kHighFxName));
+    fx->highFxParticles.emplace_back(MuzzleEffect(world, muzzle, kMuzzleSmokeName));
+    fx->lowFxParticles.emplace_back(MuzzleEffect(world, muzzle, kLowFxName));
+    gun.weaponFX.Reset(fx);
+}
+
+// The sniper's sight: its model would block the view through the scope, so scoping in hides it.
+void AddSniperScope(engine::World& world, engine::GameObject& weapon, engine::GameObject* model) {
+    auto* scope = weapon.AddComponent<kx_SniperScope>();
+    scope->scopeTexture = world.resources().Load<engine::Sprite>(kSniperScopeSprite);
+    scope->OnScopeDisable.emplace_back(model);
 }
 
 engine::GameObject* BuildImpact(engine::World& world, std::string_view pool) {
@@ -182,6 +231,17 @@ void Tune(kx_Gun& gun, GunType type) {
             gun.bulletDropFactor = 0.05f;
             gun.CanAuto = gun.CanSemi = false;
             break;
+        case GunType::Launcher:
+            // One shell in the tube; each leaves as its own copy of the shell template. The shell's
+            // push is an impulse of the speed: 40 m/s on the 0.25 kg shell.
+            gun.bulletsPerClip = 1;
+            gun.numberOfClips = 6;
+            gun.maxNumberOfClips = 10;
+            gun.bulletInstanceMethod = BulletInstanceMethod::Instanced;
+            gun.bulletPrefab = std::string(kLauncherGrenadeTemplate);
+            gun.bulletSpeed = 10.0f;
+            gun.CanAuto = gun.CanSemi = false;
+            break;
         default:
             break;
     }
@@ -191,6 +251,7 @@ void Tune(kx_Gun& gun, GunType type) {
 void RegisterWeaponTemplates(engine::World& world) {
     world.resources().RegisterTemplate(std::string(kBulletTemplate), BuildBullet);
     RegisterProjectileTemplates(world);
+    world.resources().RegisterTemplate(std::string(kDropCallerTemplate), BuildDropCaller);
     kx_AnimatorReloadEvent::Register(world);
     for (std::string_view pool : kImpactPools) {
         world.resources().RegisterTemplate(engine::Str(kImpactTemplatePrefix, pool),
@@ -245,11 +306,25 @@ kx_GunManager* BuildFirstPersonWeapons(engine::World& world, engine::Transform* 
         // Before the weapon, so the animator is ready when the weapon's draw plays on it.
         AddWeaponAnimation(*weapon, info.Type);
         auto* gun = weapon->AddComponent<kx_Gun>();
+        engine::GameObject* model = world.CreateGameObject(std::string(kWeaponModelName));
+        model->transform()->SetParent(weapon->transform(), false);
+        auto* movements = model->AddComponent<kx_WeaponMovements>();
+        movements->moveTo = kSprintPosition;
+        movements->rotateTo = kSprintRotation;
+        movements->moveToReload = kReloadSprintPosition;
+        movements->rotateToReload = kReloadSprintRotation;
         gun->GunID = static_cast<int>(id);
         gun->muzzlePoint.Reset(muzzle->transform());
         gun->shakerPresent = fireShake;
         gun->AimSmooth = kAimSpeed;
         Tune(*gun, info.Type);
+        if (info.Type == GunType::Launcher) {
+            gun->customWeapon.Reset(weapon->AddComponent<kx_GrenadeLauncher>());
+            gun->muzzleFlash.Reset(MuzzleEffect(world, muzzle->transform(), kHighFxName));
+        } else if (info.Type != GunType::Knife && info.Type != GunType::Grenade) {
+            AddFireEffects(world, *gun, muzzle->transform());
+        }
+        if (info.Type == GunType::Sniper) AddSniperScope(world, *weapon, model);
         guns.emplace_back(gun);
     }
     // The slot manager wakes after every weapon exists, so it builds its loadout from all of them.

@@ -21,6 +21,11 @@ inline constexpr std::string_view kMuzzleName = "Muzzle";
 inline constexpr std::string_view kHandGrenadeTemplate = "HandGrenade";
 inline constexpr std::string_view kPickUpManagerObjectName = "Pick Up Manager";
 inline constexpr std::string_view kNetGunsName = "NetGuns";
+// The thrown supply-drop caller of the throw kits.
+inline constexpr std::string_view kDropCallerTemplate = "DropCaller";
+inline constexpr std::string_view kSniperScopeSprite = "Sprites/SniperScope";
+inline constexpr std::string_view kHighFxName = "MuzzleFxHigh";
+inline constexpr std::string_view kLowFxName = "MuzzleFxLow";
 // Animator controller content of the first-person weapons, by family.
 inline constexpr std::string_view kFirearmAnimator = "WeaponAnimators/Firearm";
 inline constexpr std::string_view kShellLoadedAnimator = "WeaponAnimators/ShellLoaded";
@@ -31,8 +36,8 @@ inline constexpr int kBulletPoolSize = 120;
 inline constexpr int kImpactPoolSize = 20;
 inline constexpr int kBloodPoolSize = 30;
 
-// Registers "Bullet", the hand grenade, one effect template per impact pool and the weapons' animator
-// state behaviours.
+// Registers "Bullet", the hand grenade, the drop caller, one effect template per impact pool and the weapons'
+// animator state behaviours.
 void RegisterWeaponTemplates(engine::World& world);
 // The pick-up template of every configured weapon (its PickUpPrefab name) and the scene's pick-up
 // manager; called by the match scene recipe, once the configuration is loaded.

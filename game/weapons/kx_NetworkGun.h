@@ -66,6 +66,8 @@ public:
     engine::AudioSource* audioSource() const { return audio_.Get(); }
     // The record of the last replayed bullet.
     const ShotParams& BulletData() const { return m_BulletData; }
+    // Refilled by a custom weapon's replay before its projectile takes a copy.
+    ShotParams& BulletData() { return m_BulletData; }
     engine::GameObject* lastReplay() const { return lastReplay_.Get(); }
 
 private:
