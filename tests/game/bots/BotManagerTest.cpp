@@ -78,7 +78,9 @@ TEST_F(BotManagerTest, TheLeadingBotIsTheFirstWithTheStrictlyHighestScore) {
         for (std::size_t i = 0; i < c.scores.size(); ++i) AddRecord(engine::Str("B", i), c.scores[i]);
         const ZarnBotProperties leader = manager->GetBotWithMoreScore();
         EXPECT_EQ(leader.Name, c.leader) << c.what;
-        if (c.scores.empty()) EXPECT_EQ(leader.Team, Team::None);
+        if (c.scores.empty()) {
+            EXPECT_EQ(leader.Team, Team::None);
+        }
     }
 }
 
