@@ -12,6 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
+#include "game/player/HumanBody.h"
 #include "game/player/ShakerPresent.h"
 #include "game/player/kx_CameraIdentity.h"
 #include "game/player/kx_CameraMotion.h"
@@ -178,6 +179,7 @@ engine::GameObject* BuildHumanCharacter(engine::World& world) {
     references->gunManager.Reset(gunManager);
     // Bots aim at the chest, not at the feet.
     references->m_botAimTarget.Reset(aim->transform());
+    BuildHumanBody(world, remote->transform(), *references);
     return root;
 }
 

@@ -1,0 +1,154 @@
+// The shipped character's body across peers: the other peer's copy plays the owner's fire and reload,
+// aims its right hand at the look point, lets go of the weapon while reloading, and falls as a ragdoll.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/anim/Animator.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/core/kx_GameData.h"
+#include "game/player/HumanBody.h"
+#include "game/player/kx_PlayerAnimations.h"
+#include "game/player/kx_PlayerHealthManager.h"
+#include "game/player/kx_PlayerIK.h"
+#include "game/player/kx_PlayerNetwork.h"
+#include "game/player/kx_PlayerRagdoll.h"
+#include "game/player/kx_PlayerReferences.h"
+#include "game/core/EventHub.h"
+#include "game/settings/kx_TouchHelper.h"
+#include "game/weapons/kx_Gun.h"
+#include "game/weapons/kx_NetworkGun.h"
+#include "game/weapons/kx_GunManager.h"
+#include "tests/game/player/PlayerHealthFixture.h"
+
+namespace zarn::test {
+namespace {
+
+using engine::AvatarIKGoal;
+
+constexpr int kRifle = 0;
+
+class BodyPeers : public ::testing::Test {
+protected:
+    BodyPeers()
+        : peers(2, [](kx_GameData& data) {
+              data.SpawnProtectedTime = 0;
+              data.HealthRegeneration = false;
+          }) {}
+    void SetUp() override {
+        ASSERT_TRUE(peers.Start(2));
+        ASSERT_TRUE(peers.Spawn(0, Team::Team1));
+        ASSERT_TRUE(peers.Spawn(1, Team::Team2));
+        peers.Step(30);
+        peers.In(0, [&] {
+            Guns()->ChangeToInstant(kRifle);
+            rifle = Guns()->AllGuns[kRifle].Get();
+        });
+        peers.Step(40);
+        ASSERT_NE(rifle, nullptr);
+    }
+    kx_PlayerReferences* Refs(int viewer) {
+        engine::GameObject* c = peers.Character(viewer, 0);
+        return c ? c->GetComponent<kx_PlayerReferences>() : nullptr;
+    }
+    kx_GunManager* Guns() { return dynamic_cast<kx_GunManager*>(Refs(0)->gunManager.Get()); }
+    engine::Animator* RemoteAnimator() { return Refs(1)->PlayerAnimator(); }
+    // Steps frame by frame, collecting the upper-body states peer 1's copy of the owner's body shows.
+    std::set<std::string> UpperStates(int frames) {
+        std::set<std::string> seen;
+        for (int i = 0; i < frames; ++i) {
+            peers.Step(1);
+            peers.In(1, [&] { seen.insert(std::string(RemoteAnimator()->GetCurrentAnimatorStateInfo(1).name)); });
+        }
+        return seen;
+    }
+
+    HealthPeers peers;
+    kx_Gun* rifle = nullptr;
+};
+
+TEST_F(BodyPeers, TheOtherPeerSeesTheBodyFireAndReload) {
+    peers.In(1, [&] {
+        ASSERT_NE(RemoteAnimator(), nullptr);
+        EXPECT_TRUE(RemoteAnimator()->isActiveAndEnabled()) << "the body shows on the other peer";
+        EXPECT_EQ(RemoteAnimator()->GetInteger("GunType"), static_cast<int>(GunType::Machinegun));
+    });
+    peers.In(0, [&] { rifle->FireWeapon(true); });
+    EXPECT_TRUE(UpperStates(10).count("RifleFire"));
+
+    float reloadTime = 0;
+    peers.In(0, [&] {
+        reloadTime = rifle->GetReloadTime();
+        rifle->Reload(0.0f);
+    });
+    EXPECT_TRUE(UpperStates(30).count("Reload"));
+    peers.In(1, [&] {
+        auto* body = dynamic_cast<kx_PlayerAnimations*>(Refs(1)->playerAnimations.Get());
+        ASSERT_NE(body, nullptr);
+        auto* held = dynamic_cast<kx_NetworkGun*>(body->CurrentNetworkGun());
+        ASSERT_NE(held, nullptr) << "the body knows the model it holds";
+        ASSERT_NE(held->LocalGun.Get(), nullptr);
+        EXPECT_NEAR(body->CurrentReloadSpeed(), 2.0f / reloadTime, 1e-4f) << "the pose lasts the reload";
+        EXPECT_NEAR(RemoteAnimator()->GetFloat("ReloadSpeed"), 2.0f / reloadTime, 1e-4f);
+        // The hands let go of the weapon while it reloads.
+        const engine::AnimatorIKState& arms = RemoteAnimator()->GetIKState(1);
+        EXPECT_EQ(arms.goals[static_cast<int>(AvatarIKGoal::LeftHand)].positionWeight, 0.0f);
+        EXPECT_EQ(arms.goals[static_cast<int>(AvatarIKGoal::RightHand)].rotationWeight, 0.0f);
+    });
+    EXPECT_TRUE(UpperStates(static_cast<int>(reloadTime * 60) + 30).count("Hold")) << "back to holding after";
+    peers.In(1, [&] {
+        EXPECT_FLOAT_EQ(RemoteAnimator()->GetFloat("ReloadSpeed"), 1.0f);
+        EXPECT_FLOAT_EQ(RemoteAnimator()->GetIKState(1).goals[static_cast<int>(AvatarIKGoal::LeftHand)].positionWeight,
+                        1.0f);
+    });
+}
+
+TEST_F(BodyPeers, AimingRaisesTheRightHandToTheSightFrameByFrame) {
+    peers.In(0, [&] {
+        EventHub::RaiseMatchTimeStarted();
+        kx_TouchHelper::RequireInstance()->SetisAim(true);
+    });
+    std::vector<float> weights;
+    for (int i = 0; i < 40; ++i) {
+        peers.Step(1);
+        peers.In(1, [&] {
+            const auto& hand = RemoteAnimator()->GetIKState(1).goals[static_cast<int>(AvatarIKGoal::RightHand)];
+            weights.push_back(hand.positionWeight);
+            engine::Transform* head = RemoteAnimator()->GetBoneTransform(engine::HumanBodyBones::Head);
+            auto* ik = dynamic_cast<kx_PlayerIK*>(Refs(1)->playerIK());
+            ASSERT_NE(ik, nullptr);
+            EXPECT_EQ(hand.position, head->TransformPoint(ik->AimSightPosition));
+        });
+    }
+    ASSERT_FALSE(weights.empty());
+    EXPECT_EQ(weights.front(), 0.0f);
+    EXPECT_FLOAT_EQ(weights.back(), 0.5f);
+    for (std::size_t i = 1; i < weights.size(); ++i) {
+        EXPECT_GE(weights[i], weights[i - 1]) << i;
+        EXPECT_LE(weights[i] - weights[i - 1], 7.0f / 60.0f + 1e-4f) << i;
+    }
+}
+
+TEST_F(BodyPeers, TheCopysDeathDropsItsBodyAsARagdollOnTheOtherPeer) {
+    engine::Ref<engine::GameObject> ragdollBody;
+    peers.In(1, [&] { ragdollBody.Reset(Refs(1)->playerRagdoll->gameObject()); });
+    peers.In(0, [&] { peers.Health(0, 0)->Suicide(); });
+    peers.Step(5);
+    peers.In(1, [&] {
+        ASSERT_TRUE(ragdollBody);
+        EXPECT_EQ(ragdollBody->transform()->parent(), nullptr);
+        EXPECT_TRUE(ragdollBody->activeInHierarchy());
+        for (auto* limb : ragdollBody->GetComponentsInChildren<engine::Rigidbody>(true))
+            EXPECT_FALSE(limb->isKinematic()) << limb->gameObject()->name();
+    });
+    float removal = 0;
+    peers.In(1, [&] { removal = kx_GameData::Instance()->PlayerRespawnTime; });
+    peers.Step(static_cast<int>(removal * 60) + 30);
+    peers.In(1, [&] { EXPECT_FALSE(ragdollBody) << "removed after the respawn time"; });
+}
+
+}  // namespace
+}  // namespace zarn::test
