@@ -60,7 +60,7 @@ std::shared_ptr<MapLayout::CoverPoint> MapLayout::CoverPoint::FromJson(const nlo
 
 std::shared_ptr<MapLayout::HostageRescue> MapLayout::HostageRescue::FromJson(const nlohmann::json& content) {
     auto r = std::make_shared<HostageRescue>();
-    JsonFields f(content, "MapLayout hostage rescue");
+    LenientJsonFields f(content, "MapLayout hostage rescue");
     f.Read("hostages", r->hostages);
     f.Read("minDistanceBetweenHostages", r->minDistanceBetweenHostages);
     f.Read("hostageAreaCenter", r->hostageAreaCenter);
