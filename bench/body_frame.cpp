@@ -36,8 +36,10 @@ Bodies Build(engine::World& world, int count) {
         auto* refs = root->AddComponent<kx_PlayerReferences>();
         refs->characterController.Reset(capsule);
         engine::GameObject* remote = Zarn::Content::CreateChild(world, "RemoteObjects", root->transform());
-        Zarn::Content::CreateChild(world, Zarn::Content::kHeadTargetName, remote->transform(), {0, 1.6f, 5});
-        engine::GameObject* body = Zarn::Content::BuildHumanBody(world, remote->transform(), *refs);
+        engine::GameObject* head = Zarn::Content::CreateChild(world, Zarn::Content::kHeadTargetName,
+                                                              remote->transform(), {0, 1.6f, 0});
+        engine::GameObject* body =
+            Zarn::Content::BuildHumanBody(world, remote->transform(), head->transform(), *refs);
         out.animations.push_back(body->GetComponent<kx_PlayerAnimations>());
         out.ragdolls.push_back(body->GetComponent<kx_PlayerRagdoll>());
     }

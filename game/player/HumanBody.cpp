@@ -57,15 +57,16 @@ constexpr EndBone kEndBones[] = {
 };
 }  // namespace
 
-engine::GameObject* BuildHumanBody(engine::World& world, engine::Transform* parent, kx_PlayerReferences& references) {
+engine::GameObject* BuildHumanBody(engine::World& world, engine::Transform* parent,
+                                   engine::Transform* headTarget, kx_PlayerReferences& references) {
     engine::GameObject* body = CreateChild(world, kBodyName, parent);
     // Nothing on the body wakes before the references hub knows it.
     body->SetActive(false);
     auto* animator = body->AddComponent<engine::Animator>();
     animator->SetController(BodyAnimator::kControllerAsset);
     for (const Limb& limb : kLimbs) {
-        engine::GameObject* part = CreateChild(world, engine::HumanBodyBonesName(limb.bone), body->transform(),
-                                               limb.position);
+        engine::GameObject* part =
+            CreateChild(world, engine::HumanBodyBonesName(limb.bone), body->transform(), limb.position);
         auto* rigidbody = part->AddComponent<engine::Rigidbody>();
         rigidbody->SetIsKinematic(true);
         engine::Collider* collider = nullptr;
@@ -92,8 +93,11 @@ engine::GameObject* BuildHumanBody(engine::World& world, engine::Transform* pare
     auto* animations = body->AddComponent<kx_PlayerAnimations>();
     animations->SetAnimator(animator);
     auto* ik = body->AddComponent<kx_PlayerIK>();
-    // The head follows the replicated look point that the network turns this target toward.
-    ik->Target.Reset(parent->Find(kHeadTargetName));
+    // A point ahead along the head target: where the owner looks, which it publishes as its look
+    // point, and on the other peers a point on the line toward the look point they received.
+    if (headTarget)
+        ik->Target.Reset(
+            CreateChild(world, kHeadLookTargetName, headTarget, {0.0f, 0.0f, kLookAhead})->transform());
     auto* ragdoll = body->AddComponent<kx_PlayerRagdoll>();
     ragdoll->playerReferences.Reset(&references);
 

@@ -122,9 +122,9 @@ engine::GameObject* BuildHumanCharacter(engine::World& world) {
 
     engine::GameObject* remote = CreateChild(world, kRemoteObjectsName, t);
     engine::GameObject* aim = CreateChild(world, kAimPositionName, t, {0.0f, kAimHeight, 0.0f});
-    // Turned toward the owner's look point on the other peers.
-    engine::GameObject* headTarget =
-        CreateChild(world, kHeadTargetName, remote->transform(), {0.0f, kEyeHeight, 0.0f});
+    // On the owner it pitches with the look (its head root), so its forward is where the player looks;
+    // on the other peers it is turned toward the owner's look point.
+    engine::GameObject* headTarget = CreateChild(world, kHeadTargetName, headRoot->transform());
 
     engine::Transform* hitBoxes = BuildHitBoxes(world, t);
 
@@ -179,7 +179,7 @@ engine::GameObject* BuildHumanCharacter(engine::World& world) {
     references->gunManager.Reset(gunManager);
     // Bots aim at the chest, not at the feet.
     references->m_botAimTarget.Reset(aim->transform());
-    BuildHumanBody(world, remote->transform(), *references);
+    BuildHumanBody(world, remote->transform(), headTarget->transform(), *references);
     return root;
 }
 

@@ -2,7 +2,6 @@
 #include "game/player/kx_PlayerAnimations.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -39,17 +38,24 @@ constexpr float kDropSpeedMargin = 10.0f;
 
 std::string_view kx_PlayerAnimations::FireStateFor(GunType type) {
     switch (type) {
-        case GunType::Machinegun: return A::RifleFire;
-        case GunType::Pistol: return A::PistolFire;
-        case GunType::Burst: return A::BurstFire;
-        case GunType::Knife: return A::FireKnife;
-        case GunType::Launcher: return A::LauncherFire;
-        default: return {};
+        case GunType::Machinegun:
+            return A::RifleFire;
+        case GunType::Pistol:
+            return A::PistolFire;
+        case GunType::Burst:
+            return A::BurstFire;
+        case GunType::Knife:
+            return A::FireKnife;
+        case GunType::Launcher:
+            return A::LauncherFire;
+        default:
+            return {};
     }
 }
 
 int kx_PlayerAnimations::UpperStateFor(PlayerFPState state) {
-    return state == PlayerFPState::FireAiming ? static_cast<int>(PlayerFPState::Firing) : static_cast<int>(state);
+    return state == PlayerFPState::FireAiming ? static_cast<int>(PlayerFPState::Firing)
+                                              : static_cast<int>(state);
 }
 
 kx_PlayerReferences* kx_PlayerAnimations::References() {
@@ -217,7 +223,7 @@ void kx_PlayerAnimations::Footsteps() {
     if (BodyState() == PlayerState::Sliding) return;
     if (!IsGrounded() && BodyState() != PlayerState::Climbing) return;
     footstep->SetVolumeMuliplier(BodyState() == PlayerState::Stealth ? footstep->stealthModeVolumeMultiplier
-                                                                      : 1.0f);
+                                                                     : 1.0f);
     footstep->UpdateStep(speed_);
 }
 
@@ -238,7 +244,6 @@ void kx_PlayerAnimations::DropTilt() {
 
 void kx_PlayerAnimations::OnTPReload(bool entering, engine::Animator& animator,
                                      const engine::AnimatorStateInfo& info) {
-    fprintf(stderr, "DBG t=%f reload %d same=%d gun=%p len=%f mult=%f\n", engine::Time::time(), entering, &animator == Animator(), (void*)currentNetworkGun_.Get(), info.length, info.speedMultiplier); if (auto* m = NetworkGunOf(currentNetworkGun_.Get()); m && m->LocalGun) fprintf(stderr, "DBG rt=%f\n", m->LocalGun->GetReloadTime());
     if (&animator != Animator()) return;
     kx_NetworkGun* model = NetworkGunOf(currentNetworkGun_.Get());
     kx_Gun* gun = model ? model->LocalGun.Get() : nullptr;

@@ -79,8 +79,12 @@ public:
     void BlockWeapons(int blockState) override;
     void HitPlayer();
 
-    bool OnEnterPlayerState(PlayerState state) const { return BodyState() == state && previousState_ != state; }
-    bool OnExitPlayerState(PlayerState state) const { return previousState_ == state && BodyState() != state; }
+    bool OnEnterPlayerState(PlayerState state) const {
+        return BodyState() == state && previousState_ != state;
+    }
+    bool OnExitPlayerState(PlayerState state) const {
+        return previousState_ == state && BodyState() != state;
+    }
 
     // The fire state a weapon type plays on the upper body; empty for the types without one.
     static std::string_view FireStateFor(GunType type);

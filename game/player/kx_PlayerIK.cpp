@@ -34,10 +34,17 @@ void kx_BodyIKHandler::OnAnimatorIK(float deltaTime) {
         if (bone.DoPosition) {
             engine::Vec3 position = target->position();
             switch (bone.offsetType) {
-                case 1: position = position + bone.PositionOffset; break;
-                case 2: position = position + target->right() * bone.PositionOffset.x; break;
-                case 3: position = position - target->right() * bone.PositionOffset.x; break;
-                default: break;
+                case 1:
+                    position = position + bone.PositionOffset;
+                    break;
+                case 2:
+                    position = position + target->right() * bone.PositionOffset.x;
+                    break;
+                case 3:
+                    position = position - target->right() * bone.PositionOffset.x;
+                    break;
+                default:
+                    break;
             }
             animator->SetIKPositionWeight(bone.avatarIK, bone.Weight);
             animator->SetIKPosition(bone.avatarIK, position);
@@ -104,8 +111,7 @@ void kx_PlayerIK::HeadLook(engine::Animator& animator) {
 
 void kx_PlayerIK::Feet(engine::Animator& animator) {
     kx_PlayerAnimationsBase* body = body_.Get();
-    const bool standing =
-        body && body->IsGrounded() && body->LocalVelocity().Magnitude() <= kStillSpeed;
+    const bool standing = body && body->IsGrounded() && body->LocalVelocity().Magnitude() <= kStillSpeed;
     if (useFootPlacement && standing) {
         PlaceFoot(animator, 0);
         PlaceFoot(animator, 1);
@@ -122,7 +128,8 @@ void kx_PlayerIK::Feet(engine::Animator& animator) {
 void kx_PlayerIK::PlaceFoot(engine::Animator& animator, int foot) {
     engine::Transform* bone = feet_[foot].Get();
     engine::RaycastHit hit;
-    const engine::Vec3 origin = bone ? bone->position() + engine::Vec3::Up() * FootHeight : engine::Vec3::Zero();
+    const engine::Vec3 origin =
+        bone ? bone->position() + engine::Vec3::Up() * FootHeight : engine::Vec3::Zero();
     if (!bone || !engine::Physics::Raycast(origin, engine::Vec3::Down(), hit, FootHeight * 2.0f, FootLayers,
                                            engine::QueryTriggerInteraction::Ignore)) {
         // Off an edge both feet let go alike: a foot kept at full weight would stay pinned to the

@@ -1,4 +1,5 @@
-// kx_PlayerIK: the body's look, foot placement and weapon-hand IK, and the custom arm handler it may defer to.
+// kx_PlayerIK: the body's look, foot placement and weapon-hand IK, and the custom arm handler it may defer
+// to.
 #pragma once
 
 #include <cstdint>
@@ -64,7 +65,7 @@ public:
     engine::Vec3 rightKneeTarget = engine::Vec3(0.1f, 0.5f, 0.3f);
     engine::Vec3 leftFeetRotationOffset = engine::Vec3::Zero();
     engine::Vec3 rightFeetRotationOffset = engine::Vec3::Zero();
-    bool debugFootGizmos = true;  // editor drawing only
+    bool debugFootGizmos = true;                      // editor drawing only
     kx_BodyIKHandler* CustomArmsIKHandler = nullptr;  // owned by whoever sets it
 
     engine::Transform* HeadLookTarget() override;

@@ -1,4 +1,5 @@
-// kx_PlayerRagdoll: limb bodies held kinematic while alive; on death the body detaches and falls, or is blown away.
+// kx_PlayerRagdoll: limb bodies held kinematic while alive; on death the body detaches and falls, or is blown
+// away.
 #include "game/player/kx_PlayerRagdoll.h"
 
 #include <algorithm>
@@ -100,7 +101,8 @@ void kx_PlayerRagdoll::IgnoreOwnCharacter() {
     IgnoreColliders(own, true);
 }
 
-engine::Vec3 kx_PlayerRagdoll::ReleaseVelocity(const RagdollInfo& info, const engine::Vec3& bodyVelocity) const {
+engine::Vec3 kx_PlayerRagdoll::ReleaseVelocity(const RagdollInfo& info,
+                                               const engine::Vec3& bodyVelocity) const {
     if (!info.AutoDestroy) return info.Velocity;
     // Deaths always auto-destroy, so the animator's root motion would be the only velocity ever used;
     // a body without root motion carries what the death road measured, or the body's own last motion.
@@ -150,7 +152,8 @@ void kx_PlayerRagdoll::Ragdolled(const RagdollInfo& info) {
 
 void kx_PlayerRagdoll::AddExplosionPush(const engine::Vec3& center) {
     for (const auto& ref : rigidBodys)
-        if (engine::Rigidbody* body = ref.Get()) body->AddExplosionForce(kExplosionForce, center, kExplosionRadius);
+        if (engine::Rigidbody* body = ref.Get())
+            body->AddExplosionForce(kExplosionForce, center, kExplosionRadius);
 }
 
 void kx_PlayerRagdoll::SetLocalRagdoll(const RagdollInfo& info) {

@@ -1,4 +1,5 @@
-// kx_PlayerRagdoll: the body's limb bodies, kinematic while the character lives, released as a ragdoll on death.
+// kx_PlayerRagdoll: the body's limb bodies, kinematic while the character lives, released as a ragdoll on
+// death.
 #pragma once
 
 #include <vector>

@@ -24,15 +24,15 @@ struct ParameterCase {
 };
 
 TEST_F(BodyTest, StatesAndSpeedsBecomeTheAnimatorParameters) {
+    using S = PlayerState;
+    using U = PlayerFPState;
     const ParameterCase cases[] = {
-        {"standing", PlayerState::Idle, PlayerFPState::Idle, true, {0, 0, 0}, 0, 0, 0, 0},
-        {"walking forward firing", PlayerState::Walking, PlayerFPState::Firing, true, {0, 0, 3}, 0, 3, 0, 1},
-        {"strafing with aimed fire", PlayerState::Running, PlayerFPState::FireAiming, true, {2, 0, 0}, 0, 0, 2, 1},
-        {"turned body: world forward is its left", PlayerState::Walking, PlayerFPState::Aiming, true,
-         {0, 0, 2}, 90, 0, -2, 3},
-        {"jumping while reloading", PlayerState::Jumping, PlayerFPState::Reloading, false, {0, -3, 1}, 0, 1, 0, 2},
-        {"crouching and running hands", PlayerState::Crouching, PlayerFPState::Running, true, {0, 0, -1}, 0, -1, 0,
-         4},
+        {"standing", S::Idle, U::Idle, true, {0, 0, 0}, 0, 0, 0, 0},
+        {"walking forward firing", S::Walking, U::Firing, true, {0, 0, 3}, 0, 3, 0, 1},
+        {"strafing with aimed fire", S::Running, U::FireAiming, true, {2, 0, 0}, 0, 0, 2, 1},
+        {"turned body: world forward is its left", S::Walking, U::Aiming, true, {0, 0, 2}, 90, 0, -2, 3},
+        {"jumping while reloading", S::Jumping, U::Reloading, false, {0, -3, 1}, 0, 1, 0, 2},
+        {"crouching and running hands", S::Crouching, U::Running, true, {0, 0, -1}, 0, -1, 0, 4},
     };
     for (const ParameterCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -77,9 +77,10 @@ TEST_F(BodyTest, TurningShowsOnlyOnTheSpotAfterASecondStill) {
 
 TEST_F(BodyTest, EachWeaponTypeHasItsFirePose) {
     const std::pair<GunType, const char*> cases[] = {
-        {GunType::Machinegun, "RifleFire"}, {GunType::Pistol, "PistolFire"}, {GunType::Burst, "BurstFire"},
-        {GunType::Knife, "FireKnife"},      {GunType::Launcher, "LauncherFire"}, {GunType::Shotgun, "Hold"},
-        {GunType::Sniper, "Hold"},          {GunType::Grenade, "Hold"},
+        {GunType::Machinegun, "RifleFire"},  {GunType::Pistol, "PistolFire"},
+        {GunType::Burst, "BurstFire"},       {GunType::Knife, "FireKnife"},
+        {GunType::Launcher, "LauncherFire"}, {GunType::Shotgun, "Hold"},
+        {GunType::Sniper, "Hold"},           {GunType::Grenade, "Hold"},
     };
     for (const auto& [type, state] : cases) {
         SCOPED_TRACE(state);
@@ -110,7 +111,7 @@ TEST_F(BodyTest, HitsPlayOnTheirLayerAndTheHitTypeAlternates) {
 }
 
 TEST_F(BodyTest, ADropLeansTheBodyForwardAndLandingStandsItUp) {
-    controller->dropSpeed = 30;
+    controller->speedOnState = 30;  // the drop speed
     animations->SetBodyState(PlayerState::Dropping);
     animations->SetIsGrounded(false);
     animations->SetVelocity({0, -20, 0});  // the full drop speed less its margin

@@ -15,42 +15,14 @@
 #include "game/core/kx_UpdateManager.h"
 #include "game/player/HumanBody.h"
 #include "game/player/HumanCharacter.h"
-#include "game/player/kx_FirstPersonControllerBase.h"
 #include "game/player/kx_PlayerAnimations.h"
 #include "game/player/kx_PlayerIK.h"
 #include "game/player/kx_PlayerRagdoll.h"
 #include "game/player/kx_PlayerReferences.h"
+#include "tests/game/player/FakeController.h"
 #include "tests/support/EngineFixture.h"
 
 namespace zarn::test {
-
-// The owner's movement as the body sees it: a state and a drop speed.
-class BodyController : public kx_FirstPersonControllerBase {
-public:
-    float dropSpeed = 30.0f;
-    engine::Vec3 Velocity() override { return engine::Vec3::Zero(); }
-    void SetVelocity(const engine::Vec3&) override {}
-    float VelocityMagnitude() override { return 0; }
-    void SetVelocityMagnitude(float) override {}
-    bool isControlable() override { return true; }
-    void SetisControlable(bool) override {}
-    bool isGrounded() override { return true; }
-    void DoJump() override {}
-    void DoSlide() override {}
-    void DoDrop() override {}
-    void DoGliding() override {}
-    void Stop() override {}
-    void PlatformJump(float) override {}
-    void UpdateMouseLook() override {}
-    void PlayFootStepSound() override {}
-    Zarn::PlayerController::MouseLookBase* GetMouseLook() override { return nullptr; }
-    kx_Footstep* GetFootStep() override { return nullptr; }
-    float GetSpeedOnState(PlayerState, bool) override { return dropSpeed; }
-    float GetCurrentSpeed() override { return 0; }
-    PlayerRunToAimBehave GetRunToAimBehave() override { return PlayerRunToAimBehave::BlockAim; }
-    float GetHeadBobMagnitudes(bool) override { return 0; }
-    float GetSprintFov() override { return 0; }
-};
 
 class BodyTest : public EngineTest {
 protected:
@@ -64,17 +36,20 @@ protected:
         root = world().CreateGameObject("Player");
         capsule = root->AddComponent<engine::CharacterController>();
         capsule->SetCenter({0.0f, 0.9f, 0.0f});
-        engine::GameObject* hitBox = Zarn::Content::CreateChild(world(), "Head", root->transform(), {0, 1.65f, 0});
+        engine::GameObject* hitBox =
+            Zarn::Content::CreateChild(world(), "Head", root->transform(), {0, 1.65f, 0});
         hitBoxCollider = hitBox->AddComponent<engine::SphereCollider>();
         hitBoxCollider->SetIsTrigger(true);
-        controller = root->AddComponent<BodyController>();
+        controller = root->AddComponent<FakeController>();
+        controller->speedOnState = 30.0f;  // the drop speed
         references = root->AddComponent<kx_PlayerReferences>();
         references->characterController.Reset(capsule);
         references->firstPersonController.Reset(controller);
         engine::GameObject* remote = Zarn::Content::CreateChild(world(), "RemoteObjects", root->transform());
         headTarget = Zarn::Content::CreateChild(world(), Zarn::Content::kHeadTargetName, remote->transform(),
-                                                {0.0f, 1.6f, 5.0f});
-        body = Zarn::Content::BuildHumanBody(world(), remote->transform(), *references);
+                                                {0.0f, 1.6f, 0.0f});
+        body =
+            Zarn::Content::BuildHumanBody(world(), remote->transform(), headTarget->transform(), *references);
         animations = body->GetComponent<kx_PlayerAnimations>();
         ik = body->GetComponent<kx_PlayerIK>();
         ragdoll = body->GetComponent<kx_PlayerRagdoll>();
@@ -89,7 +64,7 @@ protected:
     engine::GameObject* headTarget = nullptr;
     engine::CharacterController* capsule = nullptr;
     engine::Collider* hitBoxCollider = nullptr;
-    BodyController* controller = nullptr;
+    FakeController* controller = nullptr;
     kx_PlayerReferences* references = nullptr;
     kx_PlayerAnimations* animations = nullptr;
     kx_PlayerIK* ik = nullptr;

@@ -1,5 +1,6 @@
-// The body's foot IK over an edge, and the death ragdoll: released limbs, their velocity, the blast
-// push, the colliders they ignore and the removal after the respawn time.
+// The body's foot IK over an edge, the hands left to the animation and the custom arm handler, and the
+// death ragdoll: released limbs, their velocity, the blast push, the colliders they ignore and the
+// removal after the respawn time.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -26,7 +27,8 @@ protected:
         for (int i = 0; i < frames; ++i) {
             Step();
             const engine::AnimatorIKState& pass = animator->GetIKState(0);
-            out.push_back({pass.goals[0].positionWeight, pass.goals[1].positionWeight, pass.goals[0].position});
+            out.push_back(
+                {pass.goals[0].positionWeight, pass.goals[1].positionWeight, pass.goals[0].position});
         }
         return out;
     }
@@ -43,7 +45,7 @@ TEST_F(BodyIKTest, FeetTakeTheFloorWhenStillAndBothLetGoAlikeOverAnEdge) {
     EXPECT_NEAR(standing.back().leftPosition.y, ik->TerrainOffset, 1e-3f) << "the sole sits on the floor";
     const engine::AnimatorIKState& pass = animator->GetIKState(0);
     EXPECT_FLOAT_EQ(pass.hints[0].positionWeight, 1.0f);
-    EXPECT_EQ(pass.lookAt.position, headTarget->transform()->position());
+    EXPECT_EQ(pass.lookAt.position, ik->Target->position()) << "the head looks ahead of the head target";
 
     // The floor ends under both feet: each weight falls by frame time x 4 per pass, in step.
     floor->transform()->SetPosition({30.0f, -0.5f, 0.0f});
@@ -56,6 +58,73 @@ TEST_F(BodyIKTest, FeetTakeTheFloorWhenStillAndBothLetGoAlikeOverAnEdge) {
     Record(12);
     animations->SetVelocity({0, 0, 2});  // walking: no foot placement at all
     EXPECT_EQ(Record(1)[0].left, 0.0f);
+}
+
+TEST_F(BodyIKTest, AWeaponChangeOrBlockedWeaponsLeaveTheHandsToTheAnimation) {
+    animations->SetNetworkGun(GunType::Pistol, nullptr);
+    EXPECT_FALSE(ik->ControlArmsWithIK);
+    Step(12);
+    animations->SetNetworkGun(GunType::Pistol, nullptr);  // a newer change restarts the wait
+    Step(12);
+    EXPECT_FALSE(ik->ControlArmsWithIK);
+    Step(7);
+    EXPECT_TRUE(ik->ControlArmsWithIK) << "0.3 s after the last change";
+
+    animations->BlockWeapons(1);
+    EXPECT_FALSE(ik->ControlArmsWithIK);
+    EXPECT_EQ(animator->GetInteger("GunType"), -1);
+    animations->BlockWeapons(2);
+    EXPECT_TRUE(ik->ControlArmsWithIK);
+    EXPECT_EQ(animator->GetInteger("GunType"), -1) << "state 2 only frees the hands";
+    animations->BlockWeapons(0);
+    EXPECT_EQ(animator->GetInteger("GunType"), static_cast<int>(GunType::Pistol));
+}
+
+TEST_F(BodyIKTest, ACustomArmsHandlerDrivesEachGoalToItsTargetAndEasesItsWeightIn) {
+    engine::GameObject* target = world().CreateGameObject("Grip");
+    target->transform()->SetPosition({1, 1, 1});
+    target->transform()->SetRotation(engine::Quat::Euler(0, 90, 0));  // its right axis is world -z
+    struct Case {
+        AvatarIKGoal goal;
+        int offsetType;
+        Vec3 expected;
+    };
+    const Case cases[] = {
+        {AvatarIKGoal::LeftFoot, 0, {1, 1, 1}},
+        {AvatarIKGoal::RightFoot, 1, {1.5f, 1.2f, 1}},
+        {AvatarIKGoal::LeftHand, 2, {1, 1, 0.5f}},
+        {AvatarIKGoal::RightHand, 3, {1, 1, 1.5f}},
+    };
+    kx_BodyIKHandler handler;
+    handler.m_animator.Reset(animator);
+    for (const Case& c : cases) {
+        BodyBoneIK bone;
+        bone.Target.Reset(target->transform());
+        bone.avatarIK = c.goal;
+        bone.offsetType = c.offsetType;
+        bone.PositionOffset = {0.5f, 0.2f, 0};
+        handler.allBones.push_back(bone);
+    }
+    handler.allBones[2].Weight = 0;
+    handler.allBones[2].WeightTarget = 1;  // eases in
+    handler.allBones[3].DoRotation = false;
+    ik->CustomArmsIKHandler = &handler;
+
+    Step();
+    const engine::AnimatorIKState& arms = animator->GetIKState(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offsetType);
+        const engine::AnimatorIKGoalState& goal = arms.goals[static_cast<int>(c.goal)];
+        EXPECT_LT(Vec3::Distance(goal.position, c.expected), 1e-5f);
+    }
+    const auto& easing = arms.goals[static_cast<int>(AvatarIKGoal::LeftHand)];
+    EXPECT_NEAR(easing.positionWeight, 1.0f / 60.0f, 1e-5f);
+    EXPECT_EQ(arms.goals[static_cast<int>(AvatarIKGoal::RightHand)].rotationWeight, 0.0f);
+    EXPECT_EQ(arms.goals[static_cast<int>(AvatarIKGoal::LeftFoot)].rotation, target->transform()->rotation());
+    Step(60);
+    EXPECT_FLOAT_EQ(handler.allBones[2].Weight, 1.0f);
+    EXPECT_EQ(handler.allBones[2].WeightTarget, 0.0f) << "eased in once";
+    ik->CustomArmsIKHandler = nullptr;
 }
 
 class RagdollTest : public BodyTest {
@@ -117,7 +186,8 @@ TEST_F(RagdollTest, ABlastPushesEveryLimbAwayFromItsCentre) {
 }
 
 TEST_F(RagdollTest, TheOwnersRagdollCarriesTheGunsInItsRightHand) {
-    engine::GameObject* guns = Zarn::Content::CreateChild(world(), "NetGuns", root->transform(), {0.1f, 1.0f, 0.2f});
+    engine::GameObject* guns =
+        Zarn::Content::CreateChild(world(), "NetGuns", root->transform(), {0.1f, 1.0f, 0.2f});
     RagdollInfo info;
     info.AutoDestroy = true;
     info.GunsRoot.Reset(guns->transform());
