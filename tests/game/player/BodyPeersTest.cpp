@@ -8,20 +8,24 @@
 
 #include "engine/Engine.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/TouchJoystick.h"
+#include "game/core/EventHub.h"
 #include "game/core/kx_GameData.h"
 #include "game/player/HumanBody.h"
+#include "game/player/HumanCharacter.h"
 #include "game/player/kx_PlayerAnimations.h"
 #include "game/player/kx_PlayerHealthManager.h"
 #include "game/player/kx_PlayerIK.h"
 #include "game/player/kx_PlayerNetwork.h"
 #include "game/player/kx_PlayerRagdoll.h"
 #include "game/player/kx_PlayerReferences.h"
-#include "game/core/EventHub.h"
+#include "game/settings/TouchControls.h"
 #include "game/settings/kx_TouchHelper.h"
 #include "game/weapons/kx_Gun.h"
-#include "game/weapons/kx_NetworkGun.h"
 #include "game/weapons/kx_GunManager.h"
+#include "game/weapons/kx_NetworkGun.h"
 #include "tests/game/player/PlayerHealthFixture.h"
 
 namespace zarn::test {
@@ -61,7 +65,8 @@ protected:
         std::set<std::string> seen;
         for (int i = 0; i < frames; ++i) {
             peers.Step(1);
-            peers.In(1, [&] { seen.insert(std::string(RemoteAnimator()->GetCurrentAnimatorStateInfo(1).name)); });
+            peers.In(
+                1, [&] { seen.insert(std::string(RemoteAnimator()->GetCurrentAnimatorStateInfo(1).name)); });
         }
         return seen;
     }
@@ -101,8 +106,9 @@ TEST_F(BodyPeers, TheOtherPeerSeesTheBodyFireAndReload) {
     EXPECT_TRUE(UpperStates(static_cast<int>(reloadTime * 60) + 30).count("Hold")) << "back to holding after";
     peers.In(1, [&] {
         EXPECT_FLOAT_EQ(RemoteAnimator()->GetFloat("ReloadSpeed"), 1.0f);
-        EXPECT_FLOAT_EQ(RemoteAnimator()->GetIKState(1).goals[static_cast<int>(AvatarIKGoal::LeftHand)].positionWeight,
-                        1.0f);
+        EXPECT_FLOAT_EQ(
+            RemoteAnimator()->GetIKState(1).goals[static_cast<int>(AvatarIKGoal::LeftHand)].positionWeight,
+            1.0f);
     });
 }
 
@@ -115,7 +121,8 @@ TEST_F(BodyPeers, AimingRaisesTheRightHandToTheSightFrameByFrame) {
     for (int i = 0; i < 40; ++i) {
         peers.Step(1);
         peers.In(1, [&] {
-            const auto& hand = RemoteAnimator()->GetIKState(1).goals[static_cast<int>(AvatarIKGoal::RightHand)];
+            const auto& hand =
+                RemoteAnimator()->GetIKState(1).goals[static_cast<int>(AvatarIKGoal::RightHand)];
             weights.push_back(hand.positionWeight);
             engine::Transform* head = RemoteAnimator()->GetBoneTransform(engine::HumanBodyBones::Head);
             auto* ik = dynamic_cast<kx_PlayerIK*>(Refs(1)->playerIK());
@@ -130,6 +137,36 @@ TEST_F(BodyPeers, AimingRaisesTheRightHandToTheSightFrameByFrame) {
         EXPECT_GE(weights[i], weights[i - 1]) << i;
         EXPECT_LE(weights[i] - weights[i - 1], 7.0f / 60.0f + 1e-4f) << i;
     }
+}
+
+// The copy paces its own steps from the speed it receives; standing still it makes none.
+TEST_F(BodyPeers, TheOtherPeerHearsTheCopyWalkFromItsOwnSteps) {
+    auto copySteps = [&] {
+        std::vector<engine::Vec3> at;
+        peers.In(1, [&] {
+            for (const auto& play : engine::World::Current()->Service<engine::AudioSystem>().PlayLog())
+                if (play.source == Zarn::Content::kFootstepsName) at.push_back(play.position);
+        });
+        return at;
+    };
+    peers.In(0, [] { EventHub::RaiseMatchTimeStarted(); });
+    peers.Step(60);
+    EXPECT_TRUE(copySteps().empty()) << "standing";
+
+    peers.In(0, [&] {
+        engine::GameObject* stick = peers.Harness().World(0).FindByName(Zarn::Content::kJoystickName, true);
+        ASSERT_NE(stick, nullptr);
+        stick->GetComponent<engine::ui::TouchJoystick>()->SetInput({0.0f, 0.5f});
+    });
+    peers.Step(120);
+    const std::vector<engine::Vec3> steps = copySteps();
+    // Two seconds of walking at the walk pace, give or take the start.
+    EXPECT_GE(steps.size(), 3u);
+    EXPECT_LE(steps.size(), 6u);
+    engine::Vec3 copy;
+    peers.In(1, [&] { copy = Refs(1)->Transform()->position(); });
+    ASSERT_FALSE(steps.empty());
+    EXPECT_LT(engine::Vec3::Distance(steps.back(), copy), 1.0f) << "heard at the copy's feet";
 }
 
 TEST_F(BodyPeers, TheCopysDeathDropsItsBodyAsARagdollOnTheOtherPeer) {
