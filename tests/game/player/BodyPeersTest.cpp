@@ -11,10 +11,12 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/TouchJoystick.h"
+#include "engine/ui/UiDriver.h"
 #include "game/core/EventHub.h"
 #include "game/core/kx_GameData.h"
 #include "game/player/HumanBody.h"
 #include "game/player/HumanCharacter.h"
+#include "game/player/kx_FirstPersonController.h"
 #include "game/player/kx_PlayerAnimations.h"
 #include "game/player/kx_PlayerHealthManager.h"
 #include "game/player/kx_PlayerIK.h"
@@ -23,6 +25,7 @@
 #include "game/player/kx_PlayerReferences.h"
 #include "game/settings/TouchControls.h"
 #include "game/settings/kx_TouchHelper.h"
+#include "game/settings/kx_TouchPad.h"
 #include "game/weapons/kx_Gun.h"
 #include "game/weapons/kx_GunManager.h"
 #include "game/weapons/kx_NetworkGun.h"
@@ -137,6 +140,39 @@ TEST_F(BodyPeers, AimingRaisesTheRightHandToTheSightFrameByFrame) {
         EXPECT_GE(weights[i], weights[i - 1]) << i;
         EXPECT_LE(weights[i] - weights[i - 1], 7.0f / 60.0f + 1e-4f) << i;
     }
+}
+
+// The owner publishes the point ahead of its view; the copy's head and right hand turn to it.
+TEST_F(BodyPeers, TheCopyLooksWhereTheOwnerLooks) {
+    peers.In(0, [] { EventHub::RaiseMatchTimeStarted(); });
+    engine::ui::UiDriver ui(peers.Harness().World(0));
+    const std::string pad = engine::Str(Zarn::Content::kTouchControlsName, "/", kTouchPadObjectName);
+    peers.In(0, [&] { ASSERT_TRUE(ui.PointerDown(pad)); });
+    for (int i = 0; i < 15; ++i) {
+        peers.In(0, [&] { ui.PointerMoveBy({0, 20}); });  // the view looks up
+        peers.Step(1);
+    }
+    peers.In(0, [&] { ui.PointerUp(); });
+    peers.Step(60);
+
+    engine::Vec3 published, eye;
+    peers.In(0, [&] {
+        engine::Transform* view = Refs(0)->firstPersonController->ZarnController()->headRoot.Get();
+        eye = view->position();
+        published = Refs(0)->playerIK()->HeadLookTarget()->position();
+        EXPECT_LT(engine::Vec3::Distance(published, eye + view->forward() * Zarn::Content::kLookAhead),
+                  1e-3f);
+    });
+    EXPECT_GT(published.y - eye.y, 1.0f) << "looking up";
+    peers.In(1, [&] {
+        const engine::AnimatorIKState& base = RemoteAnimator()->GetIKState(0);
+        EXPECT_LT(engine::Vec3::Distance(base.lookAt.position, published), 0.25f);
+        EXPECT_FLOAT_EQ(base.lookAt.weight, dynamic_cast<kx_PlayerIK*>(Refs(1)->playerIK())->Weight);
+        engine::Transform* arm = RemoteAnimator()->GetBoneTransform(engine::HumanBodyBones::RightUpperArm);
+        const auto& hand = RemoteAnimator()->GetIKState(1).goals[static_cast<int>(AvatarIKGoal::RightHand)];
+        const engine::Vec3 pointing = hand.rotation * engine::Vec3::Forward();
+        EXPECT_GT(engine::Vec3::Dot(pointing, (published - arm->position()).Normalized()), 0.999f);
+    });
 }
 
 // The copy paces its own steps from the speed it receives; standing still it makes none.
