@@ -38,7 +38,7 @@ TEST(ConnectExtrasTest, FriendLookUpTellsWhoIsOnlineAndWhereButNotHiddenRooms) {
     ASSERT_TRUE(h.CreateRoom(1, "Secret", hidden));
     // Peer 3 checks a session the way the lobby does: with an empty user id of its own.
     h.Client(3).Disconnect();
-    h.Client(3).SetAuthValues(AuthValues{CustomAuthenticationType::None, "", {}});
+    h.Client(3).SetAuthValues(AuthValues{CustomAuthenticationType::None, "", {}, {}});
     ASSERT_TRUE(h.Connect(3));
     Listener l;
     h.Client(3).AddCallbackTarget(&l);
@@ -80,9 +80,9 @@ TEST(ConnectExtrasTest, CustomAuthenticationAnswersOrRefusesBeforeTheConnectionI
     h.Client(0).AddCallbackTarget(&good);
     h.Client(1).AddCallbackTarget(&bad);
     h.Client(0).SetAuthValues(
-        AuthValues{CustomAuthenticationType::Custom, "user1", Table{{"token", Value("good")}}});
+        AuthValues{CustomAuthenticationType::Custom, "user1", Table{{"token", Value("good")}}, {}});
     h.Client(1).SetAuthValues(
-        AuthValues{CustomAuthenticationType::Custom, "user2", Table{{"token", Value("stolen")}}});
+        AuthValues{CustomAuthenticationType::Custom, "user2", Table{{"token", Value("stolen")}}, {}});
     h.Client(0).Connect();
     h.Client(1).Connect();
     ASSERT_TRUE(h.StepUntil([&] { return h.Client(0).IsConnectedAndReady() && !h.Client(1).IsConnected(); }));
