@@ -74,6 +74,16 @@ protected:
         return seen;
     }
 
+    // The owner's touch stick held half forward: the character walks along its facing.
+    void Walk() {
+        peers.In(0, [&] {
+            engine::GameObject* stick =
+                peers.Harness().World(0).FindByName(Zarn::Content::kJoystickName, true);
+            ASSERT_NE(stick, nullptr);
+            stick->GetComponent<engine::ui::TouchJoystick>()->SetInput({0.0f, 0.5f});
+        });
+    }
+
     HealthPeers peers;
     kx_Gun* rifle = nullptr;
 };
@@ -189,11 +199,7 @@ TEST_F(BodyPeers, TheOtherPeerHearsTheCopyWalkFromItsOwnSteps) {
     peers.Step(60);
     EXPECT_TRUE(copySteps().empty()) << "standing";
 
-    peers.In(0, [&] {
-        engine::GameObject* stick = peers.Harness().World(0).FindByName(Zarn::Content::kJoystickName, true);
-        ASSERT_NE(stick, nullptr);
-        stick->GetComponent<engine::ui::TouchJoystick>()->SetInput({0.0f, 0.5f});
-    });
+    Walk();
     peers.Step(120);
     const std::vector<engine::Vec3> steps = copySteps();
     // Two seconds of walking at the walk pace, give or take the start.
@@ -205,17 +211,31 @@ TEST_F(BodyPeers, TheOtherPeerHearsTheCopyWalkFromItsOwnSteps) {
     EXPECT_LT(engine::Vec3::Distance(steps.back(), copy), 1.0f) << "heard at the copy's feet";
 }
 
+// Killed while walking, the copy's limbs fly on with the walk it received, then go.
 TEST_F(BodyPeers, TheCopysDeathDropsItsBodyAsARagdollOnTheOtherPeer) {
     engine::Ref<engine::GameObject> ragdollBody;
     peers.In(1, [&] { ragdollBody.Reset(Refs(1)->playerRagdoll->gameObject()); });
+    peers.In(0, [] { EventHub::RaiseMatchTimeStarted(); });
+    Walk();
+    peers.Step(60);
+    engine::Vec3 walk;
+    peers.In(1, [&] { walk = Refs(1)->playerAnimations->Velocity(); });
+    ASSERT_GT(walk.Magnitude(), 1.0f) << "the copy walks";
     peers.In(0, [&] { peers.Health(0, 0)->Suicide(); });
-    peers.Step(5);
+    bool released = false;
+    for (int i = 0; i < 10 && !released; ++i) {
+        peers.Step(1);
+        peers.In(1, [&] { released = ragdollBody && !ragdollBody->transform()->parent(); });
+    }
+    ASSERT_TRUE(released);
     peers.In(1, [&] {
-        ASSERT_TRUE(ragdollBody);
-        EXPECT_EQ(ragdollBody->transform()->parent(), nullptr);
         EXPECT_TRUE(ragdollBody->activeInHierarchy());
-        for (auto* limb : ragdollBody->GetComponentsInChildren<engine::Rigidbody>(true))
-            EXPECT_FALSE(limb->isKinematic()) << limb->gameObject()->name();
+        for (auto* limb : ragdollBody->GetComponentsInChildren<engine::Rigidbody>(true)) {
+            SCOPED_TRACE(limb->gameObject()->name());
+            EXPECT_FALSE(limb->isKinematic());
+            const engine::Vec3 v = limb->velocity();
+            EXPECT_LT(engine::Vec3::Distance({v.x, 0, v.z}, {walk.x, 0, walk.z}), 0.1f) << "the walk carried";
+        }
     });
     float removal = 0;
     peers.In(1, [&] { removal = kx_GameData::Instance()->PlayerRespawnTime; });
