@@ -18,7 +18,7 @@ inline constexpr std::array<std::string_view, 2> kBotCharacterTemplates = {"Real
 inline constexpr std::string_view kBotAimTargetName = "AimTarget";
 inline constexpr std::string_view kBotWeaponsName = "Weapons";
 inline constexpr std::string_view kBotFirePointName = "FirePoint";
-// The grenade a bot throws; the projectile template of that name comes with the thrown weapons.
+// The grenade a bot throws; the game's content registers it as the players' hand grenade.
 inline constexpr std::string_view kBotGrenadeTemplate = "BotGrenade";
 
 // The bot root (tag "AI"): a network view, the navigation agent, the references hub, the agent, the

@@ -1,6 +1,8 @@
 // MapLayout: reading a map's layout and checking its entries.
 #include "game/core/MapLayout.h"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
@@ -58,6 +60,14 @@ std::shared_ptr<MapLayout::CoverPoint> MapLayout::CoverPoint::FromJson(const nlo
     return p;
 }
 
+std::shared_ptr<MapLayout::Explosion> MapLayout::Explosion::FromJson(const nlohmann::json& content) {
+    auto e = std::make_shared<Explosion>();
+    LenientJsonFields f(content, "MapLayout explosion");
+    f.Read("position", e->position);
+    f.Read("interval", e->interval);
+    return e;
+}
+
 std::shared_ptr<MapLayout::HostageRescue> MapLayout::HostageRescue::FromJson(const nlohmann::json& content) {
     auto r = std::make_shared<HostageRescue>();
     LenientJsonFields f(content, "MapLayout hostage rescue");
@@ -87,6 +97,10 @@ bool MapLayout::Usable(const CoverPoint& point) {
     return IsVec3(point.position);
 }
 
+bool MapLayout::Usable(const Explosion& explosion) {
+    return IsVec3(explosion.position) && explosion.interval > 0 && std::isfinite(explosion.interval);
+}
+
 bool MapLayout::Usable(const HostageRescue& rescue) {
     return rescue.hostages > 0 && rescue.minDistanceBetweenHostages >= 0 &&
            IsVec3(rescue.hostageAreaCenter) && IsPositiveVec3(rescue.hostageAreaSize) &&
@@ -107,6 +121,7 @@ std::shared_ptr<MapLayout> MapLayout::FromJson(const nlohmann::json& content) {
     f.Read("bases", map->bases);
     f.Read("spawnPoints", map->spawnPoints);
     f.Read("coverPoints", map->coverPoints);
+    f.Read("explosions", map->explosions);
     f.Read("hostageRescue", map->hostageRescue);
     if (map->hostageRescue && !Usable(*map->hostageRescue)) {
         engine::Log::Warning(engine::Str(map->name, kBadMapHostageRescueLog));
@@ -131,6 +146,7 @@ std::shared_ptr<MapLayout> MapLayout::FromJson(const nlohmann::json& content) {
     dropUnusable(map->blocks, kBadMapBlockLog);
     dropUnusable(map->bases, kBadMapBaseLog);
     dropUnusable(map->spawnPoints, kBadMapSpawnPointLog);
+    dropUnusable(map->explosions, kBadMapExplosionLog);
     // Neighbours are indices into the list as authored, so unusable cover points are kept here and
     // skipped when the scene is built.
     const int covers = static_cast<int>(map->coverPoints.size());

@@ -24,6 +24,8 @@ inline constexpr std::string_view kBadMapCoverPointLog =
     ": a cover point needs a position of three numbers; the point is left out.";
 inline constexpr std::string_view kBadMapCoverNeighbourLog =
     ": a cover point names a neighbour that is not another cover point of the map; it is ignored.";
+inline constexpr std::string_view kBadMapExplosionLog =
+    ": a level explosion needs a position of three numbers and an interval above 0 seconds; it is left out.";
 inline constexpr std::string_view kBadMapHostageRescueLog =
     ": the hostage rescue section needs hostages above 0, a distance of at least 0 and two areas of a "
     "centre and a size of three numbers, the sizes above 0; the mode's defaults are used.";
@@ -70,6 +72,13 @@ public:
         static std::shared_ptr<CoverPoint> FromJson(const nlohmann::json& content);
     };
 
+    // A hazard of the map that blows up every `interval` seconds of the room's clock.
+    struct Explosion {
+        std::vector<float> position;
+        float interval = 30;
+        static std::shared_ptr<Explosion> FromJson(const nlohmann::json& content);
+    };
+
     // Where hostage rescue places its hostages, and the zone a rescued hostage runs to (boxes).
     struct HostageRescue {
         int hostages = 3;
@@ -87,6 +96,7 @@ public:
     std::vector<Base> bases;
     std::vector<SpawnPoint> spawnPoints;
     std::vector<CoverPoint> coverPoints;
+    std::vector<Explosion> explosions;
     std::shared_ptr<HostageRescue> hostageRescue;  // null: the mode's defaults
 
     // Whether an entry holds what building it needs.
@@ -94,6 +104,7 @@ public:
     static bool Usable(const Base& base);
     static bool Usable(const SpawnPoint& point);
     static bool Usable(const CoverPoint& point);
+    static bool Usable(const Explosion& explosion);
     static bool Usable(const HostageRescue& rescue);
     static engine::Vec3 ToVec3(const std::vector<float>& v);
 

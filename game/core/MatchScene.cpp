@@ -35,6 +35,7 @@
 #include "game/match/kx_TeamDeathMatch.h"
 #include "game/match/kx_TeamDeathMatchUI.h"
 #include "game/settings/TouchControls.h"
+#include "game/weapons/ProjectileTemplates.h"
 #include "game/weapons/WeaponTemplates.h"
 #include "net/NetworkView.h"
 
@@ -157,6 +158,8 @@ void BuildMatchScene(engine::World& world, const MapLayout& map) {
     BuildCoverPoints(world, map);
     BuildObjectPool(world);
     BuildWeaponPickUps(world);
+    BuildLevelExplosions(world, map);
+    BuildBulletDecals(world);
 
     // The view takes its fixed id before it wakes, so it is registered under it on every peer.
     engine::GameObject* game = world.CreateGameObject(std::string(kGameManagerObjectName));

@@ -10,6 +10,7 @@
 #include "game/core/MatchScene.h"
 #include "game/match/HostageRescueContent.h"
 #include "game/player/HumanCharacter.h"
+#include "game/weapons/ProjectileTemplates.h"
 #include "game/weapons/WeaponTemplates.h"
 #include "net/NetworkClient.h"
 
@@ -30,6 +31,8 @@ void RegisterAll(engine::World& world) {
         client.AllowNetworkTemplate(name);
     }
     RegisterWeaponTemplates(world);
+    // Bots throw the players' hand grenade.
+    world.resources().RegisterTemplate(std::string(kBotGrenadeTemplate), BuildHandGrenade);
     RegisterHostageTemplate(world);
     for (std::string_view map : kMapScenes) {
         world.scenes().RegisterScene(std::string(map), [map](engine::World& w) { BuildMatchScene(w, map); });

@@ -485,10 +485,10 @@ void kx_PlayerHealthManager::RpcSyncDeath(std::int32_t killerActor, std::int32_t
     }
     // Credit needs this peer's own record of the fatal hit: an owner cannot hand out kills for hits
     // that were never fired. Bots' hits come from the master and credit no player; nor does a death
-    // the owner caused itself.
+    // the owner caused itself, nor a blast of the level, which carries no attacker name.
     const net::NetworkView* view = NetView();
     const bool credit = known && killerActor == LocalActorNumber() && fatal.cause != DamageCause::Bot &&
-                        !(view && killerActor == view->OwnerActor());
+                        !(view && killerActor == view->OwnerActor()) && !fatal.attackerName.empty();
     if (known) lastAttackerName_ = fatal.attackerName;
     currentHealth_ = 0;
     Death(fatal, credit);

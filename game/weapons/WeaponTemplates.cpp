@@ -18,6 +18,7 @@
 #include "game/core/kx_GameData.h"
 #include "game/core/kx_ObjectPooling.h"
 #include "game/player/ShakerPresent.h"
+#include "game/weapons/ProjectileTemplates.h"
 #include "game/weapons/kx_AnimatorReloadEvent.h"
 #include "game/weapons/kx_Bullet.h"
 #include "game/weapons/kx_Gun.h"
@@ -67,16 +68,6 @@ engine::GameObject* BuildBullet(engine::World& world) {
     engine::GameObject* object = world.CreateGameObject(std::string(kBulletTemplate));
     auto* bullet = object->AddComponent<kx_Bullet>();
     bullet->HittableLayers = BulletHittableLayers();
-    return object;
-}
-
-// The thrown hand grenade: a small rigid sphere the throw pushes. Its fuse and blast are the
-// projectile's; until one is attached it only flies and lands.
-engine::GameObject* BuildHandGrenade(engine::World& world) {
-    engine::GameObject* object = world.CreateGameObject(std::string(kHandGrenadeTemplate));
-    object->AddComponent<engine::SphereCollider>()->SetRadius(0.05f);
-    auto* body = object->AddComponent<engine::Rigidbody>();
-    body->SetMass(0.4f);
     return object;
 }
 
@@ -199,7 +190,7 @@ void Tune(kx_Gun& gun, GunType type) {
 
 void RegisterWeaponTemplates(engine::World& world) {
     world.resources().RegisterTemplate(std::string(kBulletTemplate), BuildBullet);
-    world.resources().RegisterTemplate(std::string(kHandGrenadeTemplate), BuildHandGrenade);
+    RegisterProjectileTemplates(world);
     kx_AnimatorReloadEvent::Register(world);
     for (std::string_view pool : kImpactPools) {
         world.resources().RegisterTemplate(engine::Str(kImpactTemplatePrefix, pool),

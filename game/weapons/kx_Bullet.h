@@ -22,7 +22,6 @@ inline constexpr std::string_view kBulletOwnerNotFoundLog =
     "Bullet ownerID {0} not found, ignore this if a player just enter in the match.";
 // Tags the bullet dispatches on, besides the fixed character tags.
 inline constexpr std::string_view kIgnoreBulletTag = "IgnoreBullet";
-inline constexpr std::string_view kProjectileTag = "Projectile";
 
 // A local shot deals damage and pushes loose bodies; a replica (another peer's shot mirrored here)
 // flies the same way and shows the same effects, but hurts and pushes nothing.

@@ -14,6 +14,7 @@
 #include "game/player/HumanCharacter.h"
 #include "game/player/kx_PlayerHealthManager.h"
 #include "game/weapons/kx_Bullet.h"
+#include "game/weapons/kx_Projectile.h"
 #include "tests/game/bots/BotFixture.h"
 #include "tests/game/weapons/RifleShot.h"
 
@@ -240,6 +241,26 @@ TEST_F(BotCombatPeers, TheMastersGrenadeThrowIsReplayedWithItsVelocityAndItsOwnR
         ASSERT_NE(shot->Shooter, nullptr);
         EXPECT_FALSE(shot->Shooter->isRealPlayer);
         EXPECT_EQ(attack->Grenades, 3) << "a replica spends no grenade";
+    }
+}
+
+TEST_F(BotCombatPeers, TheShippedBotThrowsTheRealHandGrenadeOnEveryPeer) {
+    const int id = BotFacingHuman("BOT Shipped Thrower");
+    ASSERT_GT(id, 0);
+    peers_.Bot(0, id)->canAct = false;
+    peers_.In(0, [&] {
+        peers_.Object(0, id)->GetComponent<net::NetworkView>()->RPC(kFireGrenadeRPC, net::RpcTarget::All,
+                                                                    Vec3(0, 4, 6), Vec3(0, 0, 1));
+    });
+    ASSERT_TRUE(peers_.Harness().StepUntil([&] {
+        for (int peer = 0; peer < 3; ++peer)
+            if (!peers_.Get<kx_AIShooterAttack>(peer, id)->LastProjectile()) return false;
+        return true;
+    }));
+    for (int peer = 0; peer < 3; ++peer) {
+        SCOPED_TRACE(peer);
+        engine::GameObject* grenade = peers_.Get<kx_AIShooterAttack>(peer, id)->LastProjectile();
+        EXPECT_NE(grenade->GetComponent<kx_Projectile>(), nullptr) << "the players' fused hand grenade";
     }
 }
 
