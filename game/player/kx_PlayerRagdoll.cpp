@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/GameObject.h"
+#include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "engine/anim/Animator.h"
@@ -151,6 +152,10 @@ void kx_PlayerRagdoll::Ragdolled(const RagdollInfo& info) {
 }
 
 void kx_PlayerRagdoll::AddExplosionPush(const engine::Vec3& center) {
+    if (!ragdolled_) return;
+    const float now = engine::Time::time();
+    if (lastPushTime_ >= 0.0f && now - lastPushTime_ < kPushWindow) return;
+    lastPushTime_ = now;
     for (const auto& ref : rigidBodys)
         if (engine::Rigidbody* body = ref.Get())
             body->AddExplosionForce(kExplosionForce, center, kExplosionRadius);

@@ -42,8 +42,10 @@ public:
     void SetKinematic(bool kinematic);
     void IgnoreColliders(const std::vector<engine::Collider*>& colliders, bool ignore) override;
     void IgnorePlayerCollider() override;
-    // Pushes every limb away from `center` as a blast there would.
-    void AddExplosionPush(const engine::Vec3& center);
+    // Pushes every limb away from `center`. A body takes one push per blast: the death of a blast's
+    // victim and the blast itself may each ask, in either order, within a few frames.
+    void AddExplosionPush(const engine::Vec3& center) override;
+    static constexpr float kPushWindow = 0.5f;  // seconds in which a second push is the same blast
 
     bool IsRagdolled() const { return ragdolled_; }
 
@@ -56,5 +58,6 @@ private:
     std::vector<engine::Collider*> allColliders_;
     bool collidersGathered_ = false;
     bool ragdolled_ = false;
+    float lastPushTime_ = -1.0f;
     engine::Ref<engine::Collider> ignoredMover_;
 };

@@ -171,18 +171,36 @@ TEST_F(RagdollTest, DeathReleasesTheLimbsWithTheVelocityAndRemovesThemAfterTheRe
     EXPECT_FALSE(remains) << "gone after the respawn time";
 }
 
-TEST_F(RagdollTest, ABlastPushesEveryLimbAwayFromItsCentre) {
+TEST_F(RagdollTest, AnExplosiveDeathPushesEveryLimbAwayFromTheBlastOncePerBlast) {
     const Vec3 centre = root->transform()->position() + Vec3(0.0f, 1.0f, -2.0f);
-    RagdollInfo info;
-    info.AutoDestroy = true;
-    ragdoll->Ragdolled(info);
     ragdoll->AddExplosionPush(centre);
     Step();
+    for (engine::Rigidbody* limb : Limbs()) EXPECT_EQ(limb->velocity(), Vec3::Zero()) << "alive: held";
+
+    RagdollInfo info;
+    info.AutoDestroy = true;
+    info.IsExplosion = true;
+    info.HitPosition = centre;
+    ragdoll->Ragdolled(info);
+    Step();
+    std::vector<Vec3> pushed;
     for (engine::Rigidbody* limb : Limbs()) {
         SCOPED_TRACE(limb->gameObject()->name());
         const Vec3 away = limb->transform()->position() - centre;
         EXPECT_GT(Vec3::Dot(limb->velocity(), away.Normalized()), 1.0f);
+        pushed.push_back(limb->velocity());
     }
+    ragdoll->AddExplosionPush(centre);  // the blast itself asks as well: the same push
+    Step();
+    for (std::size_t i = 0; i < pushed.size(); ++i)
+        EXPECT_LT(Vec3::Distance(Limbs()[i]->velocity(), pushed[i]), 0.5f) << i;
+
+    Step(30);  // a later blast beside the hips pushes again
+    const Vec3 hips = ragdoll->PelvisBone->position();
+    const Vec3 before = Limbs()[0]->velocity();
+    ragdoll->AddExplosionPush(hips + Vec3(0.0f, 0.0f, -1.0f));
+    Step();
+    EXPECT_GT(Vec3::Distance(Limbs()[0]->velocity(), before), 1.0f);
 }
 
 TEST_F(RagdollTest, TheOwnersRagdollCarriesTheGunsInItsRightHand) {

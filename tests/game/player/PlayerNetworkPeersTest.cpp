@@ -83,6 +83,7 @@ public:
     void SetActiveRagdollPhysics(bool) override {}
     void IgnoreColliders(const std::vector<engine::Collider*>&, bool) override {}
     void IgnorePlayerCollider() override { ++ignores; }
+    void AddExplosionPush(const engine::Vec3&) override {}
 };
 
 constexpr const char* kTemplate = "Realistic_Player1";
