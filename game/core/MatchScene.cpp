@@ -12,10 +12,10 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/ui/Text.h"
 #include "game/bots/kx_AICoverPoint.h"
 #include "game/bots/kx_AICovertPointManager.h"
 #include "game/bots/kx_AIMananger.h"
-#include "engine/ui/Text.h"
 #include "game/core/MapLayout.h"
 #include "game/core/kx_GameManager.h"
 #include "game/core/kx_NetSession.h"
@@ -23,6 +23,7 @@
 #include "game/hud/MatchHud.h"
 #include "game/match/HostageRescueContent.h"
 #include "game/match/MatchResultsContent.h"
+#include "game/match/SpectatingContent.h"
 #include "game/match/kx_CountDown.h"
 #include "game/match/kx_FreeForAll.h"
 #include "game/match/kx_FreeForAllUI.h"
@@ -183,6 +184,8 @@ void BuildMatchScene(engine::World& world, const MapLayout& map) {
 
     world.CreateGameObject(std::string(kKillFeedObjectName))->AddComponent<kx_KillFeed>();
     world.CreateGameObject(std::string(kRoomMenuObjectName))->AddComponent<kx_RoomMenu>();
+    // After the HUD and the room menu: a spectator from the waiting room steers both as it wakes.
+    BuildSpectating(world, *manager);
     BuildGameModes(world);
 
     // The local character's controller reads the joystick and the touch hub's buttons.

@@ -29,8 +29,9 @@ inline constexpr std::string_view kMapNotBakedLog =
 
 // Builds the map's static geometry (on the environment layer), its team bases, spawn and cover
 // points, the spawn point manager, the match manager, the bot manager, the mode logics, the kill feed
-// and room menu, the touch controls and the match HUD, makes sure the network session exists and
-// bakes the navigation mesh from the geometry. Called from a scene recipe, before anything has woken.
+// and room menu, the kill camera, spectator mode and AFK detector, the touch controls and the match HUD,
+// makes sure the network session exists and bakes the navigation mesh from the geometry. Called from a scene
+// recipe, before anything has woken.
 void BuildMatchScene(engine::World& world, const MapLayout& map);
 
 // Loads the layout "maps/<name>" and builds it; a missing layout leaves an empty scene (the

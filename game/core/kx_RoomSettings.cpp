@@ -13,6 +13,7 @@
 #include "game/core/kx_GameManager.h"
 #include "game/core/kx_NetSession.h"
 #include "game/hud/kx_UIReferencesBase.h"
+#include "game/lobby/kx_RoomCameraBase.h"
 #include "game/match/GameModeSettings.h"
 #include "game/match/kx_KillFeedBase.h"
 #include "game/match/kx_RoomMenuBase.h"
@@ -87,8 +88,9 @@ void kx_RoomSettings::CheckAutoSpawn() {
         }
         return;
     }
-    if (const kx_SpectatorModeBase* spectator = kx_SpectatorModeBase::Instance();
-        spectator && spectator->isActive()) {
+    // The scene's spectator mode wakes after this: a spectator from the waiting room is still only the flag.
+    if (kx_SpectatorModeBase::EnterAsSpectator() || kx_SpectatorModeBase::IsSpectating() ||
+        kx_RoomCameraBase::InSpectatorMode()) {
         return;
     }
     StartAutoJoin();

@@ -19,6 +19,7 @@
 #include "game/hud/kx_PlayerScoreboardTable.h"
 #include "game/hud/kx_PlayerUIBank.h"
 #include "game/hud/kx_UIReferences.h"
+#include "game/match/kx_SpectatorModeBase.h"
 
 namespace Zarn::Content {
 
@@ -164,7 +165,11 @@ void BuildMenus(Transform* root, kx_UIReferences& hub) {
     });
     suicide->gameObject()->SetActive(false);
     hub.SuicideButton.Reset(suicide->gameObject());
-    hub.SpectatorButton.Reset(Button(m, HudPaths::SpectatorButton, kSpectateLabel, {820, 430})->gameObject());
+    engine::ui::Button* spectate = Button(m, HudPaths::SpectatorButton, kSpectateLabel, {820, 430});
+    spectate->onClick.AddListener([] {
+        if (kx_SpectatorModeBase* spectator = kx_SpectatorModeBase::Instance()) spectator->SetActiveSpectatorMode(true);
+    });
+    hub.SpectatorButton.Reset(spectate->gameObject());
     engine::ui::Button* change = Button(m, HudPaths::ChangeTeamButton, kChangeTeamLabel, {820, 380});
     change->onClick.AddListener([self] {
         if (self) self->ActiveChangeTeam();

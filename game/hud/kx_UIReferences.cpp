@@ -144,7 +144,9 @@ bool kx_UIReferences::CanChangeTeamAfterJoin() {
 
 void kx_UIReferences::ShowMenu(bool show) {
     SetPauseMenuOpen(show);
-    SetActiveChangeTeamButton(CanChangeTeamAfterJoin() && !AutoTeamSelection());
+    const kx_SpectatorModeBase* spectator = kx_SpectatorModeBase::Instance();
+    SetActiveChangeTeamButton(CanChangeTeamAfterJoin() && !AutoTeamSelection() &&
+                              (!spectator || spectator->CanSelectTeam()));
     ShowSuicideButton();
     SetGamePadPointer(show);
 }

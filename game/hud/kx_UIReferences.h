@@ -61,8 +61,8 @@ public:
     void UpdateDisplayUI();
 
     void ShowMenu(bool show) override;
-    void SetActiveChangeTeamButton(bool active);
-    void ShowScoreboard(bool show);
+    void SetActiveChangeTeamButton(bool active) override;
+    void ShowScoreboard(bool show) override;
     void ActiveChangeTeam();
     // Team is Team1, Team2 or All (one-team modes).
     void JoinTeam(int team);
@@ -74,7 +74,7 @@ public:
     void Suicide();
     void Resume();
     // Immediate leaves at once; otherwise the player is asked first.
-    void LeftRoom(bool immediate);
+    void LeftRoom(bool immediate) override;
     engine::Coroutine FinalFade(bool fadeIn, bool goToLobby, float delay) override;
     void SetWaitingPlayersText(const std::string& text, bool show) override;
     void SetActiveTimeUI(bool active);

@@ -33,6 +33,10 @@ public:
     virtual void ShowMenu(bool /*show*/) {}
     virtual void SetUpUI() {}
     virtual void SetUpJoinButtons(bool /*force*/) {}
+    virtual void SetActiveChangeTeamButton(bool /*active*/) {}
+    virtual void ShowScoreboard(bool /*show*/) {}
+    // Leaves the match at once, or first asks the player (the leave-match question).
+    virtual void LeftRoom(bool /*immediate*/) {}
     // The spawn-protection countdown of the local character, in whole seconds; 0 hides it.
     virtual void OnSpawnCount(int /*seconds*/) {}
 };

@@ -645,7 +645,20 @@ void kx_PlayerHealthManager::Death(const Hit& hit, bool creditKill) {
         PlayerPropertyExtensions::AddScore(LocalPlayer(), kDeathScorePenalty);
     }
     if (ragdoll) ragdoll->gameObject()->SetName(std::string(kLocalRagdollName));
-    if (kx_KillCamBase* killCam = kx_KillCamBase::Instance()) killCam->SetActive(true);
+    if (kx_KillCamBase* killCam = kx_KillCamBase::Instance()) {
+        KillCamInfo info;
+        info.TargetName = hit.attackerName;
+        info.GunID = hit.gunId;
+        info.FallbackTarget.Reset(ragdoll ? ragdoll->transform() : t);
+        if (manager && !hit.attackerName.empty() && hit.attackerName != LocalName()) {
+            if (const auto killer = manager->FindActor(hit.attackerName)) {
+                info.KillerTransform = killer->Actor;
+                if (const net::Player* player = killer->GetNetworkPlayer()) info.KillerPlayer = player->ActorNumber();
+            }
+        }
+        killCam->SetActive(true);
+        killCam->SetTarget(info);
+    }
     if (hit.senderActor == LocalActorNumber() && hit.attackerName == LocalName()) {
         SendKillFeedHighlight(LocalName(),
                               PlayerPropertyExtensions::Localize(hit.cause == DamageCause::FallDamage

@@ -30,11 +30,6 @@ public:
     void InitProjectile(const ShotParams& s) override { shot = s; }
 };
 
-void NoProtection(kx_GameData& data) {
-    data.SpawnProtectedTime = 0;
-    data.HealthRegeneration = false;
-}
-
 // Peer 0 is the master and drives the bots; peers 1 and 2 play humans of team 1.
 class BotCombatPeers : public ::testing::Test {
 protected:

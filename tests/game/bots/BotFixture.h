@@ -68,14 +68,21 @@ struct BotPeerEvents {
     int playersDied = 0;
 };
 
+// Characters take damage from their first frame and do not heal.
+inline void NoProtection(kx_GameData& data) {
+    data.SpawnProtectedTime = 0;
+    data.HealthRegeneration = false;
+}
+
 class BotPeers {
 public:
     template <class F>
-    BotPeers(int peers, F&& configure) : h_(peers), events_(static_cast<std::size_t>(peers)) {
+    BotPeers(int peers, F&& configure, FactoryFakeOptions options = {})
+        : h_(peers), events_(static_cast<std::size_t>(peers)) {
         for (int i = 0; i < peers; ++i) {
             h_.InWorld(i, [&, i] {
                 logs_.push_back(std::make_unique<engine::LogCapture>());
-                fakes_.push_back(LoadFactoryWithFakes(h_.World(i)));
+                fakes_.push_back(LoadFactoryWithFakes(h_.World(i), options));
                 engine::World& w = h_.World(i);
                 w.DestroyImmediate(fakes_.back().bots->gameObject());
                 fakes_.back().bots = nullptr;
@@ -156,6 +163,7 @@ public:
     void Step(int frames = 10) { h_.Step(frames); }
     NetHarness& Harness() { return h_; }
     kx_GameManager* Manager(int peer) { return fakes_[peer].manager; }
+    MatchFakes& Fakes(int peer) { return fakes_[peer]; }
     RecordingBotManager& Bots(int peer) { return *managers_[peer]; }
     RecordingFeed& Feed(int peer) { return *feeds_[peer]; }
     BotPeerEvents& Events(int peer) { return events_[static_cast<std::size_t>(peer)]; }

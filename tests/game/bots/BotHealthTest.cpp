@@ -14,11 +14,6 @@ namespace {
 
 using engine::Vec3;
 
-void NoProtection(kx_GameData& data) {
-    data.SpawnProtectedTime = 0;
-    data.HealthRegeneration = false;
-}
-
 // The local human's rifle hit on the bot, as its hit box hands it over.
 void HumanHits(BotPeers& peers, int peer, int botView, int damage, bool headshot) {
     peers.In(peer, [&] {

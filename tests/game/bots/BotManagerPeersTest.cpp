@@ -163,7 +163,9 @@ TEST(BotManagerPeers, KillsAndDeathsReachEveryPeerAndScoreNeverGoesBelowZero) {
             EXPECT_EQ(r->Kills, c.kills) << c.what << " on peer " << peer;
             EXPECT_EQ(r->Deaths, c.deaths) << c.what << " on peer " << peer;
             EXPECT_EQ(r->Score, c.score) << c.what << " on peer " << peer;
-            if (!c.kill) EXPECT_EQ(r->GameState, BotGameState::Death) << c.what;
+            if (!c.kill) {
+                EXPECT_EQ(r->GameState, BotGameState::Death) << c.what;
+            }
         }
     }
     // A death on another peer is a local event there; only the master's report counts.

@@ -18,6 +18,7 @@
 #include "game/hud/kx_UIReferencesBase.h"
 #include "game/lobby/kx_RoomCameraBase.h"
 #include "game/lobby/kx_RoomChatBase.h"
+#include "game/match/SpectatingContent.h"
 #include "game/match/kx_KillCamBase.h"
 #include "game/match/kx_MatchTimeManagerBase.h"
 #include "game/player/HumanCharacter.h"
@@ -95,13 +96,26 @@ public:
 class FakeRoomCamera : public kx_RoomCameraBase {
 public:
     std::vector<bool> calls;
+    RoomCameraMode mode = RoomCameraMode::MapPreview;
+    int resets = 0;
     void SetActive(bool active) override { calls.push_back(active); }
+    RoomCameraMode GetCameraMode() const override { return mode; }
+    void SetCameraMode(RoomCameraMode m) override { mode = m; }
+    void ResetCamera() override {
+        mode = RoomCameraMode::MapPreview;
+        ++resets;
+    }
 };
 
 class FakeKillCam : public kx_KillCamBase {
 public:
     std::vector<bool> calls;
+    std::vector<KillCamInfo> targets;
     void SetActive(bool active) override { calls.push_back(active); }
+    kx_KillCamBase* SetTarget(const KillCamInfo& info) override {
+        targets.push_back(info);
+        return this;
+    }
 };
 
 class FakeChat : public kx_RoomChatBase {
@@ -149,10 +163,12 @@ struct MatchFakes {
 // What of the real match scene stays beside the stand-ins. The real round clock never does: the
 // recording timer takes its place. The real room settings reset the local team when they wake
 // (offline they always set "None"), so tests of the match manager's own team handling leave them out.
-// The shipped kill feed and room menu make way for the recording ones the tests add, which the
-// scene's singletons would otherwise never find.
+// The shipped kill feed, room menu and kill camera make way for the recording ones the tests add,
+// which the scene's singletons would otherwise never find.
 struct FactoryFakeOptions {
     bool roomSettings = true;
+    // Keeps the shipped kill camera in place of the recording one.
+    bool shippedKillCam = false;
 };
 
 inline MatchFakes LoadFactoryWithFakes(engine::World& world, FactoryFakeOptions options = {}) {
@@ -162,10 +178,14 @@ inline MatchFakes LoadFactoryWithFakes(engine::World& world, FactoryFakeOptions 
         // The recording stand-ins take the place of the real timer, bot manager, hub, kill feed and
         // room menu.
         for (std::string_view name :
-             {Zarn::Content::kMatchTimeObjectName, Zarn::Content::kBotManagerObjectName, Zarn::Content::HudPaths::Root,
-              Zarn::Content::kKillFeedObjectName, Zarn::Content::kRoomMenuObjectName}) {
+             {Zarn::Content::kMatchTimeObjectName, Zarn::Content::kBotManagerObjectName,
+              Zarn::Content::HudPaths::Root, Zarn::Content::kKillFeedObjectName,
+              Zarn::Content::kRoomMenuObjectName}) {
             if (engine::GameObject* object = w.FindByName(name, true)) w.DestroyImmediate(object);
         }
+        if (!options.shippedKillCam)
+            if (engine::GameObject* camera = w.FindByName(Zarn::Content::kKillCameraObjectName, true))
+                w.DestroyImmediate(camera);
         if (!options.roomSettings)
             if (engine::GameObject* room = w.FindByName(Zarn::Content::kRoomSettingsObjectName, true))
                 w.DestroyImmediate(room);
@@ -185,7 +205,8 @@ inline MatchFakes LoadFactoryWithFakes(engine::World& world, FactoryFakeOptions 
         fakes.timer = world.CreateGameObject("Timer")->AddComponent<FakeTimer>();
         fakes.bots = world.CreateGameObject("Bots")->AddComponent<FakeBots>();
         fakes.roomCamera = world.CreateGameObject("RoomCamera")->AddComponent<FakeRoomCamera>();
-        fakes.killCam = world.CreateGameObject("KillCam")->AddComponent<FakeKillCam>();
+        if (!options.shippedKillCam)
+            fakes.killCam = world.CreateGameObject("KillCam")->AddComponent<FakeKillCam>();
         fakes.chat = world.CreateGameObject("Chat")->AddComponent<FakeChat>();
     }
     fakes.manager = kx_GameManager::Instance();

@@ -28,6 +28,7 @@ namespace HudPaths = Zarn::Content::HudPaths;
 struct HudRoom {
     GameMode mode = GameMode::TDM;
     bool autoTeam = false;
+    bool waitingRoom = false;  // entered through the waiting room instead of straight to the map
     int maxPlayers = 8;
     int goal = 50;
     int roundSeconds = 300;
@@ -54,11 +55,11 @@ protected:
         return harness_.StepUntil(done, maxFrames);
     }
 
-    // The program's join road (no waiting room) and the room's properties as the lobby writes them.
+    // The program's join road (straight to the map unless the room says otherwise) and the room's properties as the lobby writes them.
     void Prepare(const HudRoom& room, net::RoomOptions& options) {
         kx_GameData* data = kx_GameData::Instance();
         ASSERT_NE(data, nullptr);
-        data->lobbyJoinMethod = LobbyJoinMethod::DirectToMap;
+        data->lobbyJoinMethod = room.waitingRoom ? LobbyJoinMethod::WaitingRoom : LobbyJoinMethod::DirectToMap;
         RoomSetup setup;
         setup.roomName = room.name;
         setup.sceneName = "Factory";

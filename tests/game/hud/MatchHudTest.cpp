@@ -221,7 +221,9 @@ TEST_P(BlackScreenTimeTest, FollowsTheGameTimeScale) {
     const float before = BlackAlpha(ui());
     Step(c.frames);
     EXPECT_EQ(!ui().Find(HudPaths::BlackScreen)->activeSelf(), c.finished);
-    if (c.timeScale == 0) EXPECT_FLOAT_EQ(BlackAlpha(ui()), before);
+    if (c.timeScale == 0) {
+        EXPECT_FLOAT_EQ(BlackAlpha(ui()), before);
+    }
     engine::Time::SetTimeScale(1);
 }
 

@@ -177,6 +177,9 @@ TEST_F(PlayerHealthTest, TheRagdollLeavesBeforeTheChildrenAreDeactivated) {
     }
     EXPECT_FALSE(GameContext::LocalPlayer::IsAlive());
     EXPECT_EQ(fakes_.killCam->calls, std::vector<bool>{true});
+    ASSERT_EQ(fakes_.killCam->targets.size(), 1u);
+    EXPECT_EQ(fakes_.killCam->targets[0].FallbackTarget.Get(), body->transform()) << "the own body to watch";
+    EXPECT_EQ(fakes_.killCam->targets[0].KillerTransform.Get(), nullptr) << "nobody killed the player";
     Seconds(0.4f);
     EXPECT_EQ(fakes_.manager->LocalPlayer(), nullptr);
 }
