@@ -15,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "game/player/HumanBody.h"
 #include "game/player/ShakerPresent.h"
 #include "game/player/kx_CameraIdentity.h"
 #include "game/player/kx_CameraMotion.h"
@@ -147,9 +148,9 @@ engine::GameObject* BuildHumanCharacter(engine::World& world) {
     engine::GameObject* remote = CreateChild(world, kRemoteObjectsName, t);
     engine::GameObject* aim = CreateChild(world, kAimPositionName, t, {0.0f, kAimHeight, 0.0f});
     engine::GameObject* flagPosition = CreateChild(world, kFlagPositionName, t, kFlagPositionOffset);
-    // Turned toward the owner's look point on the other peers.
-    engine::GameObject* headTarget =
-        CreateChild(world, kHeadTargetName, remote->transform(), {0.0f, kEyeHeight, 0.0f});
+    // On the owner it pitches with the look (its head root), so its forward is where the player looks;
+    // on the other peers it is turned toward the owner's look point.
+    engine::GameObject* headTarget = CreateChild(world, kHeadTargetName, headRoot->transform());
 
     engine::Transform* hitBoxes = BuildHitBoxes(world, t);
 
@@ -212,6 +213,7 @@ engine::GameObject* BuildHumanCharacter(engine::World& world) {
     references->weaponBob.Reset(weaponBob);
     // Bots aim at the chest, not at the feet.
     references->m_botAimTarget.Reset(aim->transform());
+    BuildHumanBody(world, remote->transform(), headTarget->transform(), *references);
     return root;
 }
 

@@ -602,6 +602,8 @@ void kx_PlayerHealthManager::Death(const Hit& hit, bool creditKill) {
             if (references_->firstPersonController)
                 info.Velocity = references_->firstPersonController->Velocity();
             // With guns dropped on death the weapon models stay with the character.
+            if (references_->playerNetwork && data && !data->DropGunOnDeath)
+                info.GunsRoot.Reset(references_->playerNetwork->NetGunsRoot());
             ragdoll->SetLocalRagdoll(info);
         } else {
             ragdoll->Ragdolled(info);

@@ -29,4 +29,7 @@ public:
     virtual void SetActiveRagdollPhysics(bool active) = 0;
     virtual void IgnoreColliders(const std::vector<engine::Collider*>& colliders, bool ignore) = 0;
     virtual void IgnorePlayerCollider() = 0;
+    // A blast at `center` pushes the released limbs away from it; a living body (kinematic limbs)
+    // does not move.
+    virtual void AddExplosionPush(const engine::Vec3& center) = 0;
 };

@@ -18,6 +18,7 @@
 #include "game/core/kx_GameData.h"
 #include "game/core/kx_GameManager.h"
 #include "game/player/kx_PlayerHealthManagerBase.h"
+#include "game/player/kx_PlayerRagdollBase.h"
 #include "game/settings/kx_AudioControllerBase.h"
 #include "game/weapons/IDamageable.h"
 #include "net/NetworkClient.h"
@@ -93,9 +94,13 @@ void kx_ExplosionDamage::Start() {
         shot_ = own;
         owner_.reset();
     }
-    if (shot_->IsReplica) return;
     const kx_GameData* data = kx_GameData::Instance();
-    if (explosionType != ExplosionType::Shake || !data || data->ArriveKitsCauseDamage) {
+    const bool damaging = explosionType != ExplosionType::Shake || !data || data->ArriveKitsCauseDamage;
+    // Ragdolls are each peer's own physics, so every peer pushes the ones lying in reach, mirrored
+    // blast or not; those this blast kills are pushed by their own death.
+    if (damaging) PushRagdolls();
+    if (shot_->IsReplica) return;
+    if (damaging) {
         PlayerPass();
         ObjectPass();
         Push();
@@ -226,12 +231,23 @@ void kx_ExplosionDamage::Push() {
              centre, explosionRadius, detectLayers, engine::QueryTriggerInteraction::Ignore)) {
         engine::Rigidbody* body = collider->attachedRigidbody();
         if (!body || body->isKinematic() || !pushed.insert(body).second) continue;
+        if (body->GetComponentInParent<kx_PlayerRagdollBase>(true)) continue;  // pushed as a ragdoll
         const engine::Vec3 away = body->transform()->position() - centre;
         const float distance = away.Magnitude();
         const float push = PushAt(explosionForce, explosionRadius, distance);
         if (push <= 0) continue;
         const engine::Vec3 direction = distance > 1e-4f ? away / distance : engine::Vec3::Up();
         body->AddForce(direction * push, engine::ForceMode::Impulse);
+    }
+}
+
+void kx_ExplosionDamage::PushRagdolls() {
+    const engine::Vec3 centre = transform()->position();
+    std::unordered_set<kx_PlayerRagdollBase*> pushed;
+    for (engine::Collider* collider : engine::Physics::OverlapSphere(
+             centre, explosionRadius, detectLayers, engine::QueryTriggerInteraction::Ignore)) {
+        kx_PlayerRagdollBase* ragdoll = collider->GetComponentInParent<kx_PlayerRagdollBase>(true);
+        if (ragdoll && pushed.insert(ragdoll).second) ragdoll->AddExplosionPush(centre);
     }
 }
 

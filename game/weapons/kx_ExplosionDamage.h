@@ -54,6 +54,7 @@ private:
     void PlayerPass();
     void ObjectPass();
     void Push();
+    void PushRagdolls();
     void Shake();
     // Whether a ray from the centre raised by `height` towards `point` first meets `target` (or, out
     // of root mode, one of its descendants).

@@ -137,7 +137,7 @@ void kx_Gun::Setup(bool keepReserve) {
     else if (!keepReserve)
         remainingClips_ = numberOfClips * BulletsPerMagazine();
     const GunType type = WeaponType();
-    if (type != GunType::Shotgun && type != GunType::Sniper) reloadPer = ReloadPer::Magazine;
+    if (ReloadsByMagazine(type)) reloadPer = ReloadPer::Magazine;
     defaultPosition_ = transform()->localPosition();
     defaultRotation_ = transform()->localRotation();
     aimEnabled_ = true;

@@ -146,6 +146,10 @@ public:
     void PlayReloadAudio(int phase);
     // The reload length the body animation plays over.
     float GetReloadTime();
+    // Only shotguns and sniper rifles may load shell by shell; every other type reloads a magazine.
+    static bool ReloadsByMagazine(GunType type) {
+        return type != GunType::Shotgun && type != GunType::Sniper;
+    }
     // The ammunition-pick-up answer: forGunID -1 means any weapon. False when the pick-up does not fit.
     bool OnPickUpAmmo(int bullets, int projectiles, int forGunID);
     void SetInifinityAmmo(bool infinity);

@@ -139,7 +139,9 @@ void kx_Gun::FinishReload() {
 
 float kx_Gun::GetReloadTime() {
     kx_WeaponAnimationBase* animation = weaponAnimation();
-    if (reloadPer == ReloadPer::Magazine || !animation) return ReloadTime();
+    // A copy on another peer never sets itself up, so its type decides as the set-up would.
+    if (reloadPer == ReloadPer::Magazine || ReloadsByMagazine(WeaponType()) || !animation)
+        return ReloadTime();
     const float shells = static_cast<float>(std::min(remainingClips_, BulletsPerMagazine() - bulletsLeft()));
     return animation->GetAnimationDuration(WeaponAnimationType::Reload, {shells});
 }

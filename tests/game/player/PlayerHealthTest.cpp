@@ -38,6 +38,7 @@ public:
     void SetActiveRagdollPhysics(bool) override {}
     void IgnoreColliders(const std::vector<engine::Collider*>&, bool) override {}
     void IgnorePlayerCollider() override {}
+    void AddExplosionPush(const engine::Vec3&) override {}
 
 private:
     void Record(bool local, const RagdollInfo& info) {

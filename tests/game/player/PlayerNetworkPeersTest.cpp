@@ -25,6 +25,7 @@
 #include "game/weapons/kx_GunManagerBase.h"
 #include "game/weapons/kx_NetworkGunBase.h"
 #include "net/Net.h"
+#include "tests/game/player/FakeController.h"
 #include "tests/support/NetHarness.h"
 
 namespace zarn::test {
@@ -82,35 +83,7 @@ public:
     void SetActiveRagdollPhysics(bool) override {}
     void IgnoreColliders(const std::vector<engine::Collider*>&, bool) override {}
     void IgnorePlayerCollider() override { ++ignores; }
-};
-
-// What the owner's weapon code and movement would leave in the controller.
-class FakeController : public kx_FirstPersonControllerBase {
-public:
-    Vec3 velocity = Vec3::Zero();
-    bool grounded = true;
-    Vec3 Velocity() override { return velocity; }
-    void SetVelocity(const Vec3& v) override { velocity = v; }
-    float VelocityMagnitude() override { return velocity.Magnitude(); }
-    void SetVelocityMagnitude(float) override {}
-    bool isControlable() override { return true; }
-    void SetisControlable(bool) override {}
-    bool isGrounded() override { return grounded; }
-    void DoJump() override {}
-    void DoSlide() override {}
-    void DoDrop() override {}
-    void DoGliding() override {}
-    void Stop() override {}
-    void PlatformJump(float) override {}
-    void UpdateMouseLook() override {}
-    void PlayFootStepSound() override {}
-    Zarn::PlayerController::MouseLookBase* GetMouseLook() override { return nullptr; }
-    kx_Footstep* GetFootStep() override { return nullptr; }
-    float GetSpeedOnState(PlayerState, bool) override { return 0; }
-    float GetCurrentSpeed() override { return 0; }
-    PlayerRunToAimBehave GetRunToAimBehave() override { return PlayerRunToAimBehave::BlockAim; }
-    float GetHeadBobMagnitudes(bool) override { return 0; }
-    float GetSprintFov() override { return 0; }
+    void AddExplosionPush(const engine::Vec3&) override {}
 };
 
 constexpr const char* kTemplate = "Realistic_Player1";
