@@ -80,6 +80,9 @@ public:
     }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
     bool operator==(const T* other) const { return Get() == other; }
+    // An exact match for a plain pointer, so that `ref == ptr` does not tie with the built-in comparison
+    // through the conversion to T* (clang rejects that tie under C++20's rewritten comparisons).
+    bool operator==(T* other) const { return Get() == other; }
 
 private:
     template <class U>

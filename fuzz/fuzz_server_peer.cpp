@@ -1,11 +1,13 @@
 // Fuzz target: the room and chat servers handling one peer's packets while others are in a room and a
 // channel. Whatever the peer sends, the servers must not fail, and everything they send must decode.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 
 #include "engine/Log.h"
+#include "fuzz/FuzzRecords.h"
 #include "net/ChatServer.h"
 #include "net/RoomServer.h"
 
@@ -85,9 +87,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
-// Input: records of [control:u8][length:u16 little-endian][packet]. Control bit 0: the unreliable
+// Input: records of [control:u8][length:varint][bytes], any length. Control bit 0: the unreliable
 // channel; bits 1-3: seconds of server time to advance first (x 0.5); bit 4: to the chat server;
-// bit 5: the peer disconnects and connects again first.
+// bit 5: the peer disconnects and connects again first; bit 6: the bytes are one message body (op,
+// parameter count, values), sent as a packet of its own, so that big messages need no packet framing.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ServerSettings roomSettings;
     roomSettings.appVersion = "1.0";
@@ -103,12 +106,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     chat.OnPeerConnected(kFuzzPeer);
 
     double now = 0;
-    std::size_t pos = 0;
-    while (pos + 3 <= size) {
-        const std::uint8_t control = data[pos];
-        const std::size_t len = std::min<std::size_t>(data[pos + 1] | (data[pos + 2] << 8), size - pos - 3);
-        const std::span<const std::uint8_t> packet(data + pos + 3, len);
-        pos += 3 + len;
+    zarn::fuzz::RecordReader reader(data, size);
+    std::uint8_t control = 0;
+    std::span<const std::uint8_t> packet;
+    while (reader.Next(control, packet)) {
         now += 0.5 * ((control >> 1) & 7);
         rooms.SetTime(now);
         chat.SetTime(now);

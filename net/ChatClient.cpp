@@ -97,6 +97,7 @@ bool ChatClient::Connect(std::string_view appId, std::string_view appVersion, co
     appId_ = std::string(appId);
     appVersion_ = std::string(appVersion);
     userId_ = auth.userId;
+    ticket_ = auth.ticket;
     public_.clear();
     private_.clear();
     outgoing_.clear();
@@ -155,8 +156,9 @@ void ChatClient::Service() {
         switch (e.type) {
             case TransportEvent::Type::Connected: {
                 if (state_ != ChatState::ConnectingToFrontEnd) break;
-                auto hello = EncodeMessage(
-                    MakeChatMessage(ChatOp::Hello, {Value(appId_), Value(appVersion_), Value(userId_)}));
+                std::vector<Value> params{Value(appId_), Value(appVersion_), Value(userId_)};
+                if (!ticket_.empty()) params.push_back(Value(ticket_));
+                auto hello = EncodeMessage(MakeChatMessage(ChatOp::Hello, std::move(params)));
                 transport_->Send(Channel::Reliable, FinishPacket(hello, 1));
                 transport_->Flush();
                 break;

@@ -143,6 +143,7 @@ private:
     ChatDisconnectCause pendingCause_ = ChatDisconnectCause::None;
     bool linkOpen_ = false;
     std::string appId_, appVersion_, userId_;
+    std::string ticket_;
     int messageLimit_ = 0;
     std::vector<std::uint8_t> outgoing_;
     int outgoingCount_ = 0;

@@ -73,6 +73,8 @@ const char* ToString(ChatDisconnectCause c) {
             return "UserIdInUse";
         case ChatDisconnectCause::MaxCcuReached:
             return "MaxCcuReached";
+        case ChatDisconnectCause::NotAuthenticated:
+            return "NotAuthenticated";
     }
     return "Unknown";
 }
@@ -91,11 +93,12 @@ struct Schema {
     std::array<std::uint32_t, 4> params;
     int count;
     bool fromClient;
+    int optional = 0;  // trailing parameters that may be left out
 };
 
 // Immutable table of every chat op's parameter types.
 constexpr Schema kSchemas[] = {
-    {ChatOp::Hello, {S, S, S}, 3, true},
+    {ChatOp::Hello, {S, S, S, S}, 4, true, 1},
     {ChatOp::Subscribe, {SA, I}, 2, true},
     {ChatOp::Unsubscribe, {SA}, 1, true},
     {ChatOp::Publish, {S, kAny}, 2, true},
@@ -125,11 +128,12 @@ bool CheckChatMessage(const Message& m, bool fromClient, std::string& why) {
             why = Str("op ", ToString(s.op), " is not accepted in this direction");
             return false;
         }
-        if (static_cast<int>(m.params.size()) != s.count) {
+        const int n = static_cast<int>(m.params.size());
+        if (n > s.count || n < s.count - s.optional) {
             why = Str("op ", ToString(s.op), " takes ", s.count, " parameters, got ", m.params.size());
             return false;
         }
-        for (int i = 0; i < s.count; ++i) {
+        for (int i = 0; i < n; ++i) {
             if (!(s.params[i] & Bit(m.params[i].Type()))) {
                 why = Str("op ", ToString(s.op), " parameter ", i, " has type ", m.params[i].TypeName());
                 return false;

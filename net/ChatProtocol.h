@@ -13,7 +13,7 @@ namespace net {
 // ops are below 160, server-to-client ops from 160. Every message travels on the reliable channel.
 enum class ChatOp : std::uint8_t {
     // client -> server
-    Hello = 128,            // appId:String appVersion:String userId:String
+    Hello = 128,            // appId:String appVersion:String userId:String [ticket:String]
     Subscribe = 129,        // channels:StringArray history:Int (messages of history wanted; <0: all kept)
     Unsubscribe = 130,      // channels:StringArray
     Publish = 131,          // channel:String message:any
@@ -52,6 +52,7 @@ enum class ChatDisconnectCause : std::uint8_t {
     InvalidUserId,            // empty, too long, or with a ':' (private channel names use it)
     UserIdInUse,              // another chat connection has this user id
     MaxCcuReached,            // the server is full
+    NotAuthenticated,         // no ticket from the room service for this user id
 };
 const char* ToString(ChatDisconnectCause c);
 

@@ -198,6 +198,15 @@ void ChatServer::HandleHello(Peer& peer, const Message& m) {
         return Refuse(peer, ChatDisconnectCause::InvalidUserId,
                       Str("A user id must have 1 to ", settings_.maxUserIdBytes, " bytes and no ':'."));
     }
+    if (settings_.userIdOfTicket) {
+        const std::string ticket = m.params.size() > 3 ? Text(m.params[3]) : std::string();
+        if (settings_.userIdOfTicket(ticket) != userId) {
+            Log::Warning(Str("ChatServer: peer ", peer.id, " claims user '", userId.substr(0, 64),
+                             "' without the room service's ticket for it; refused."));
+            return Refuse(peer, ChatDisconnectCause::NotAuthenticated,
+                          "The user id is not the one the room service accepted from this client.");
+        }
+    }
     if (users_.count(userId)) {
         return Refuse(peer, ChatDisconnectCause::UserIdInUse,
                       Str("User '", userId, "' is already connected."));

@@ -39,6 +39,10 @@ struct ChatSettings {
     std::size_t maxBytesPerSecond = 64 * 1024;
     // Where users are in the room service (the room look-up); unset, every friend is in no room.
     std::function<std::vector<UserPresence>(const std::vector<std::string>&)> findUsers;
+    // When set, a hello must carry a ticket this maps to the user id it claims (the room service's
+    // accepted identity of the same client); anything else is refused with NotAuthenticated. Without
+    // it, user ids are taken as given.
+    std::function<std::string(const std::string& ticket)> userIdOfTicket;
 };
 
 // Rules where the service's contract leaves a choice:
@@ -74,6 +78,11 @@ public:
     void NotifyShutdown(const std::string& text);
 
     std::size_t PeerCount() const { return peers_.size(); }
+    // True once the peer's hello was accepted.
+    bool IsWelcomed(PeerId peer) const {
+        auto it = peers_.find(peer);
+        return it != peers_.end() && it->second.welcomed;
+    }
     std::size_t UserCount() const { return users_.size(); }
     std::size_t ChannelCount() const { return channels_.size(); }
     bool IsOnline(const std::string& userId) const { return users_.count(userId) > 0; }

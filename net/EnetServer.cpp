@@ -36,6 +36,9 @@ const char* RouteName(bool chat) {
 
 ChatSettings EnetServer::ChatWithLookup(ChatSettings chat) {
     chat.findUsers = [this](const std::vector<std::string>& ids) { return rooms_.FindUsers(ids); };
+    if (options_.bindChatToRoomIdentity) {
+        chat.userIdOfTicket = [this](const std::string& ticket) { return rooms_.UserIdOfTicket(ticket); };
+    }
     return chat;
 }
 
@@ -108,10 +111,13 @@ void EnetServer::Tick() {
         }
     }
     for (auto& [id, r] : routes_) {
-        if (r.route == Route::Undecided && now - r.connectedAt > options_.helloTimeout) {
-            Log::Warning(Str("zarn-server: peer ", id, " sent nothing for ", options_.helloTimeout,
-                             " seconds; closed."));
-            r.connectedAt = now + 1e9;  // once
+        if (r.greeted) continue;
+        r.greeted = (r.route == Route::Room && rooms_.IsWelcomed(id)) ||
+                    (r.route == Route::Chat && chat_.IsWelcomed(id));
+        if (!r.greeted && now - r.connectedAt > options_.helloTimeout) {
+            Log::Warning(Str("zarn-server: peer ", id, " sent nothing that passed as a hello within ",
+                             options_.helloTimeout, " seconds; closed."));
+            r.greeted = true;  // once: the close is under way
             transport_.Close(id);
         }
     }

@@ -27,10 +27,14 @@ struct EnetServerOptions {
     // peer gets one datagram per tick however many messages it was sent (a send per message would cost
     // the kernel more than everything else the relay does).
     double tickRate = 60;
-    // A connection that sends nothing this long after connecting is closed (it holds a peer slot).
+    // A connection whose hello has not been accepted this long after connecting is closed (it holds a
+    // peer slot). Only an accepted hello ends the wait; junk or a refused hello does not.
     double helloTimeout = 10;
     // Logs peers connecting and leaving, and rooms opening and closing, as info lines.
     bool logActivity = false;
+    // A chat connection must prove its user id with the ticket the room service gave the same client
+    // (see ChatSettings::userIdOfTicket), so nobody can claim another player's chat id first.
+    bool bindChatToRoomIdentity = true;
 };
 
 // A connection belongs to the service of its first message: chat ops (kFirstChatOp on) make it a chat
@@ -67,6 +71,7 @@ private:
     struct PeerRoute {
         Route route = Route::Undecided;
         double connectedAt = 0;
+        bool greeted = false;
     };
     class Sink final : public PacketSink {
     public:

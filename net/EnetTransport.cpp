@@ -255,7 +255,7 @@ void EnetClientTransport::Pump(std::uint32_t waitMs) {
             case ENET_EVENT_TYPE_DISCONNECT: {
                 out.type = TransportEvent::Type::Disconnected;
                 const auto code = static_cast<EnetCloseCode>(e.data);
-                if (code == EnetCloseCode::ServerFull)
+                if (code == EnetCloseCode::ServerFull || code == EnetCloseCode::AddressLimit)
                     out.reason = LinkEndReason::ServerFull;
                 else if (!connected_)
                     out.reason = LinkEndReason::Unreachable;
@@ -326,6 +326,8 @@ struct EnetServerTransport::Shard {
     struct PeerEntry {
         ENetPeer* peer = nullptr;
         bool closing = false;
+        std::uint32_t host = 0;  // source address, for the per-address count
+        int pumped = 0;          // packets taken in the current pump
     };
     struct Op {
         PeerId peer = 0;
@@ -488,6 +490,17 @@ void EnetServerTransport::Flush() {
 // Runs on the thread that owns the shard (the caller's, without I/O threads).
 void EnetServerTransport::PumpShard(Shard& shard, std::uint32_t waitMs,
                                     std::vector<ServerTransportEvent>& out) {
+    // A peer's link has ended: its slot and address count go, and the caller hears of it.
+    auto forget = [&](std::unordered_map<PeerId, Shard::PeerEntry>::iterator it) {
+        const PeerId gone = it->first;
+        ReleaseAddress(it->second.host);
+        shard.peers.erase(it);
+        connected_.fetch_sub(1);
+        ServerTransportEvent ev;
+        ev.type = ServerTransportEvent::Type::Disconnected;
+        ev.peer = gone;
+        out.push_back(std::move(ev));
+    };
     ENetEvent e;
     int r = enet_host_service(shard.host, &e, waitMs);
     for (int n = 0; r > 0 && n < kMaxEventsPerPump; ++n) {
@@ -500,7 +513,20 @@ void EnetServerTransport::PumpShard(Shard& shard, std::uint32_t waitMs,
                     enet_peer_disconnect_now(e.peer, static_cast<enet_uint32>(EnetCloseCode::Refused));
                     break;
                 }
+                {
+                    std::lock_guard lock(addressMutex_);
+                    int& count = perAddress_[e.peer->address.host];
+                    if (count >= settings_.maxPeersPerAddress) {
+                        Log::Warning(Str("EnetServerTransport: ", count, " peers from the address of ",
+                                         AddressText(e.peer->address), " already; connection refused."));
+                        e.peer->data = nullptr;
+                        enet_peer_disconnect(e.peer, static_cast<enet_uint32>(EnetCloseCode::AddressLimit));
+                        break;
+                    }
+                    ++count;
+                }
                 if (connected_.fetch_add(1) >= static_cast<std::size_t>(settings_.maxPeers)) {
+                    ReleaseAddress(e.peer->address.host);
                     connected_.fetch_sub(1);
                     Log::Warning(Str("EnetServerTransport: the server is full (", settings_.maxPeers,
                                      " peers); connection from ", AddressText(e.peer->address), " refused."));
@@ -510,7 +536,7 @@ void EnetServerTransport::PumpShard(Shard& shard, std::uint32_t waitMs,
                 }
                 const PeerId fresh = nextSerial_.fetch_add(1) * kMaxShards + shard.index;
                 e.peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(fresh));
-                shard.peers[fresh] = {e.peer, false};
+                shard.peers[fresh] = {e.peer, false, e.peer->address.host};
                 ConfigureTimeouts(e.peer, settings_);
                 ConfigureThrottle(e.peer, settings_);
                 ServerTransportEvent ev;
@@ -523,16 +549,25 @@ void EnetServerTransport::PumpShard(Shard& shard, std::uint32_t waitMs,
             }
             case ENET_EVENT_TYPE_DISCONNECT: {
                 e.peer->data = nullptr;
-                if (id == 0 || !shard.peers.erase(id)) break;
-                connected_.fetch_sub(1);
-                ServerTransportEvent ev;
-                ev.type = ServerTransportEvent::Type::Disconnected;
-                ev.peer = id;
-                out.push_back(std::move(ev));
+                auto it = id ? shard.peers.find(id) : shard.peers.end();
+                if (it != shard.peers.end()) forget(it);
                 break;
             }
             case ENET_EVENT_TYPE_RECEIVE: {
                 auto it = id ? shard.peers.find(id) : shard.peers.end();
+                if (it != shard.peers.end() && ++it->second.pumped > settings_.maxPacketsPerPeerPerPump) {
+                    // Reset frees everything ENet holds for the peer, and reports no event: ours goes out.
+                    Log::Warning(Str("EnetServerTransport: peer ", id, " had more than ",
+                                     settings_.maxPacketsPerPeerPerPump,
+                                     " packets waiting in one tick; disconnected."));
+                    floodDisconnects_.fetch_add(1);
+                    e.peer->data = nullptr;
+                    enet_packet_destroy(e.packet);
+                    enet_peer_disconnect_now(e.peer, static_cast<enet_uint32>(EnetCloseCode::Closed));
+                    forget(it);
+                    r = enet_host_service(shard.host, &e, 0);
+                    continue;
+                }
                 if (it != shard.peers.end() && !it->second.closing) {
                     ServerTransportEvent ev;
                     ev.type = ServerTransportEvent::Type::Received;
@@ -549,6 +584,13 @@ void EnetServerTransport::PumpShard(Shard& shard, std::uint32_t waitMs,
         }
         r = enet_host_service(shard.host, &e, 0);
     }
+    for (auto& [peerId, entry] : shard.peers) entry.pumped = 0;
+}
+
+void EnetServerTransport::ReleaseAddress(std::uint32_t host) {
+    std::lock_guard lock(addressMutex_);
+    auto it = perAddress_.find(host);
+    if (it != perAddress_.end() && --it->second <= 0) perAddress_.erase(it);
 }
 
 // A shard's thread: sends what Flush handed over as soon as it comes, reads its socket when Poll asks
@@ -705,6 +747,8 @@ void EnetServerTransport::CloseAll(std::uint32_t lingerMs) {
     connected_ = 0;
     events_.clear();
     addresses_.clear();
+    std::lock_guard lock(addressMutex_);
+    perAddress_.clear();
 }
 
 }  // namespace net

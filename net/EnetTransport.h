@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -63,6 +64,14 @@ struct EnetServerSettings : EnetLinkSettings {
     // Connected peers at most. A peer over the limit is told the server is full and closed; ENet keeps a
     // few spare slots so that it can be told. ENet itself allows at most 4095 peers per host.
     int maxPeers = 1024;
+    // Connected peers from one IP address at most (players behind one NAT share an address; one host
+    // opening hundreds of links is an attack on the slots). Over it a peer is told AddressLimit.
+    int maxPeersPerAddress = 32;
+    // Packets one peer may have waiting in one pump (one tick) at most. ENet's own bound, maxWaitingData,
+    // counts bytes only, so a flood of tiny packets could queue millions; a peer over this count is
+    // disconnected at once and its queues freed (dropping some of its reliable packets instead would
+    // break the order its other packets rely on). Legitimate clients send a few dozen per tick.
+    int maxPacketsPerPeerPerPump = 4096;
     // Threads that run the sockets; 0 runs them on the calling thread. More threads share the kernel's
     // per-datagram cost, which is most of what relaying costs, over as many cores. Note: the sockets
     // share their port through SO_REUSEPORT, so another server of the same user that does the same
@@ -76,7 +85,8 @@ enum class EnetCloseCode : std::uint32_t {
     Closed = 1,
     ServerFull = 2,
     ShuttingDown = 3,
-    Refused = 4,  // not a peer of this service (wrong connect magic)
+    Refused = 4,       // not a peer of this service (wrong connect magic)
+    AddressLimit = 5,  // too many connections from the peer's address
 };
 
 // The value every client sends with its connect request; anything else is refused at once.
@@ -159,6 +169,8 @@ public:
     // `lingerMs` for the notices to be acknowledged. No events are reported afterwards.
     void CloseAll(std::uint32_t lingerMs);
     std::size_t ConnectedPeers() const { return connected_.load(); }
+    // Peers disconnected so far for being over maxPacketsPerPeerPerPump.
+    std::uint64_t FloodDisconnects() const { return floodDisconnects_.load(); }
     // "address:port" of a connected peer, for logs; empty when unknown.
     std::string PeerAddress(PeerId peer) const;
     // CPU seconds the I/O threads have used so far (0 without them), for load measurements.
@@ -170,6 +182,7 @@ private:
     void PumpShard(Shard& shard, std::uint32_t waitMs, std::vector<ServerTransportEvent>& out);
     void RunShard(Shard& shard);
     void StopThreads();
+    void ReleaseAddress(std::uint32_t host);
     bool Threaded() const { return settings_.ioThreads > 0; }
 
     EnetServerSettings settings_;
@@ -180,6 +193,10 @@ private:
     bool pumped_ = false;
     std::atomic<PeerId> nextSerial_{1};
     std::atomic<std::size_t> connected_{0};
+    std::atomic<std::uint64_t> floodDisconnects_{0};
+    // Connections per source address, shared by the shards (one address's ports may land on several).
+    std::mutex addressMutex_;
+    std::unordered_map<std::uint32_t, int> perAddress_;
     std::deque<ServerTransportEvent> events_;
     std::unordered_map<PeerId, std::string> addresses_;
 };

@@ -488,6 +488,7 @@ void NetworkClient::Dispatch(const Message& m) {
         case Op::Welcome:
             if (state_ != ClientState::Authenticating) return;
             state_ = ClientState::ConnectedToMaster;
+            chatTicket_ = p.size() > 1 ? p[1].Get<std::string>() : std::string();
             if (announceRegions_) {
                 announceRegions_ = false;
                 Notify(connection_, [](ConnectionCallbacks& c) { c.OnRegionListReceived(Regions()); });
@@ -612,10 +613,12 @@ void NetworkClient::Dispatch(const Message& m) {
             EventData e{p[1].Get<std::uint8_t>(), p[2], IntOf(p[0])};
             Notify(events_, [&](EventCallbacks& c) { c.OnEvent(e); });
             auto handlers = eventHandlers_;
-            for (auto& [id, fn] : handlers) {
+            for (auto& entry : handlers) {
+                // A handler removed by an earlier one in this dispatch does not run.
+                const auto id = entry.first;
                 bool still = std::any_of(eventHandlers_.begin(), eventHandlers_.end(),
-                                         [&](const auto& h) { return h.first == id; });
-                if (still && fn) fn(e);
+                                         [id](const auto& h) { return h.first == id; });
+                if (still && entry.second) entry.second(e);
             }
             return;
         }
@@ -1195,9 +1198,25 @@ engine::GameObject* NetworkClient::InstantiateRoomObject(std::string_view prefab
     return LocalInstantiate(prefab, position, rotation, group, std::move(data), true);
 }
 
+void NetworkClient::AllowNetworkTemplate(std::string_view prefab) {
+    const bool listed =
+        std::find(networkTemplates_.begin(), networkTemplates_.end(), prefab) != networkTemplates_.end();
+    if (!listed) networkTemplates_.emplace_back(prefab);
+}
+
+bool NetworkClient::IsNetworkTemplate(std::string_view prefab) const {
+    return networkTemplates_.empty() ||
+           std::find(networkTemplates_.begin(), networkTemplates_.end(), prefab) != networkTemplates_.end();
+}
+
 void NetworkClient::HandleInstantiated(const Message& m) {
     const auto& p = m.params;
     const IntArray& ids = *p[7].TryGet<IntArray>();
+    if (!IsNetworkTemplate(p[2].Get<std::string>())) {
+        Log::Warning(Str("NetworkClient: instantiate of '", p[2].Get<std::string>(), "' from actor ",
+                         IntOf(p[0]), " refused: not a template for network creation."));
+        return;
+    }
     for (int id : ids) {
         if (views_.count(id)) {
             Log::Warning(Str("NetworkClient: instantiate of '", p[2].Get<std::string>(), "' with view id ",

@@ -192,6 +192,12 @@ public:
     engine::GameObject* InstantiateRoomObject(std::string_view prefab, const engine::Vec3& position,
                                               const engine::Quat& rotation, std::uint8_t group = 0,
                                               List data = {});
+    // Templates that other peers may make this client build. Once any is allowed, an instantiation from
+    // the network of any other template is refused with a warning (a registered template is not
+    // necessarily one a remote peer should be able to spawn here). With none allowed, every registered
+    // template may be.
+    void AllowNetworkTemplate(std::string_view prefab);
+    bool IsNetworkTemplate(std::string_view prefab) const;
     // Destroys the object on every peer (its owner or the master only).
     bool Destroy(engine::GameObject* go);
     bool Destroy(NetworkView* view);
@@ -202,6 +208,9 @@ public:
     // ---- time ----
     double Time() const;
     int Ping() const { return static_cast<int>(rtt_ * 1000 + 0.5); }
+    // What the room service gave this connection to prove its user id to the chat service (pass it in
+    // AuthValues::ticket); empty before the welcome.
+    const std::string& ChatTicket() const { return chatTicket_; }
 
     // ---- dispatch flag ----
     bool IsMessageQueueRunning() const { return dispatchOn_; }
@@ -345,6 +354,9 @@ private:
     Player standIn_;  // the local player outside rooms (actor -1), so LocalPlayer() is never null
 
     std::map<int, NetworkView*> views_;
+
+    std::vector<std::string> networkTemplates_;
+    std::string chatTicket_;
     int nextViewSerial_ = 0;
     int serializeSeq_ = 0;
 

@@ -67,6 +67,10 @@ const char* ErrorText(ErrorCode c) {
             return "An expected property value differs.";
         case ErrorCode::AccessDenied:
             return "Not allowed to write these properties.";
+        case ErrorCode::LimitExceeded:
+            return "Over a limit of the server.";
+        case ErrorCode::InvalidNickname:
+            return "The nickname is empty or not valid text.";
         case ErrorCode::RoomNameTaken:
             return "A room with this name already exists.";
         case ErrorCode::RoomFull:
@@ -235,6 +239,38 @@ RoomInfo RoomInfo::FromTable(const Table& t) {
     r.customProperties = t.Get<Table>("l");
     r.removedFromList = t.Get<bool>("r");
     return r;
+}
+
+bool IsPrintableUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        std::uint32_t cp = 0;
+        std::size_t n = 0;
+        if (b < 0x80) {
+            cp = b, n = 1;
+        } else if ((b & 0xE0) == 0xC0) {
+            cp = b & 0x1F, n = 2;
+        } else if ((b & 0xF0) == 0xE0) {
+            cp = b & 0x0F, n = 3;
+        } else if ((b & 0xF8) == 0xF0) {
+            cp = b & 0x07, n = 4;
+        } else {
+            return false;
+        }
+        if (i + n > text.size()) return false;
+        for (std::size_t k = 1; k < n; ++k) {
+            const auto c = static_cast<unsigned char>(text[i + k]);
+            if ((c & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        // Overlong forms, surrogates and code points past Unicode are not UTF-8.
+        static constexpr std::uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < kMin[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) return false;
+        i += n;
+    }
+    return true;
 }
 
 }  // namespace net

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "net/Codec.h"
 #include "net/Types.h"
@@ -39,7 +40,7 @@ namespace net {
     X(SetRoomFlags, 19, 0, T)             /* flags: "open", "visible", "maxPlayers", each optional */ \
     X(FindFriends, 20, 0, SA)             /* userIds */                                             \
     /* server -> client */                                                                          \
-    X(Welcome, 64, 0, D)                  /* serverTime */                                          \
+    X(Welcome, 64, 1, D, S)               /* serverTime [chatTicket] */                             \
     X(Refused, 65, 0, Y, S)               /* cause text */                                          \
     X(LobbyJoined, 66, 0)                                                                           \
     X(LobbyLeft, 67, 0)                                                                             \
@@ -81,6 +82,10 @@ inline constexpr std::uint8_t kFirstChatOp = 128;
 bool CheckMessage(const Message& m, bool fromClient, std::string& why);
 
 Message MakeMessage(Op op, std::vector<Value> params);
+
+// True for text a player may go by: valid UTF-8 without control characters (C0, DEL, C1). Emptiness is
+// the caller's rule (a connection may say hello before it has chosen a name).
+bool IsPrintableUtf8(std::string_view text);
 
 // A player as it travels in JoinedRoom and PlayerJoined: List[actor, nickname, userId, props, inactive].
 Value EncodePlayer(int actor, const std::string& nick, const std::string& userId, const Table& props,

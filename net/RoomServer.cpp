@@ -25,6 +25,33 @@ const std::string& Text(const Value& v) {
 bool Contains(const std::vector<int>& v, int x) {
     return std::find(v.begin(), v.end(), x) != v.end();
 }
+bool Listed(const std::vector<std::string>& keys, const std::string& k) {
+    return std::find(keys.begin(), keys.end(), k) != keys.end();
+}
+// What a table costs on the wire.
+std::size_t EncodedSize(const Table& t) {
+    Writer w;
+    w.Write(t);
+    return w.Size();
+}
+std::size_t EncodedSize(const std::string& key, const Value& v) {
+    Writer w;
+    w.String(key);
+    w.Write(v);
+    return w.Size();
+}
+Table LobbySubset(const Table& props, const std::vector<std::string>& keys) {
+    Table out;
+    for (const auto& key : keys) {
+        if (const Value* v = props.Find(key)) out.Set(key, *v);
+    }
+    return out;
+}
+// Ops that make the server build a large answer or scan every room.
+bool Costly(Op op) {
+    return op == Op::JoinLobby || op == Op::JoinRoom || op == Op::JoinRandom || op == Op::JoinOrCreate ||
+           op == Op::CreateRoom || op == Op::FindFriends;
+}
 }  // namespace
 
 RoomServer::RoomServer(ServerSettings settings) : settings_(std::move(settings)) {}
@@ -58,6 +85,70 @@ std::size_t RoomServer::CachedEntryCount(const std::string& room) const {
     return it == rooms_.end() ? 0 : it->second->cache.size();
 }
 
+std::size_t RoomServer::CachedBytes(const std::string& room) const {
+    auto it = rooms_.find(room);
+    return it == rooms_.end() ? 0 : it->second->cacheBytes;
+}
+
+std::string RoomServer::UserIdOfTicket(const std::string& ticket) const {
+    if (ticket.empty()) return {};
+    for (const auto& [id, p] : peers_) {
+        if (p.welcomed && !p.closing && p.ticket == ticket) return p.userId;
+    }
+    return {};
+}
+
+bool RoomServer::IsWelcomed(PeerId peer) const {
+    auto it = peers_.find(peer);
+    return it != peers_.end() && it->second.welcomed;
+}
+
+void RoomServer::Warn(PeerState& peer, const std::string& text) {
+    if (now_ - peer.warnWindowStart >= settings_.warningInterval || now_ < peer.warnWindowStart) {
+        FlushWarningSummary(peer);
+        peer.warnWindowStart = now_;
+        peer.warnedLines = 0;
+    }
+    if (peer.warnedLines < settings_.warningBurst) {
+        ++peer.warnedLines;
+        Log::Warning(text);
+        return;
+    }
+    ++peer.suppressedLines;
+    ++peer.stats.warningsSuppressed;
+    ++total_.warningsSuppressed;
+}
+
+void RoomServer::FlushWarningSummary(PeerState& peer) {
+    if (peer.suppressedLines == 0) return;
+    Log::Warning(Str("RoomServer: peer ", peer.id, ": ", peer.suppressedLines,
+                     " more warning(s) left out in the last ", settings_.warningInterval, " s (",
+                     peer.stats.rejected, " rejected, ", peer.stats.droppedByRateLimit,
+                     " dropped by rate limits so far)."));
+    peer.suppressedLines = 0;
+}
+
+void RoomServer::RejectPacket(PeerState& peer, const std::string& why) {
+    ++peer.stats.rejected;
+    ++total_.rejected;
+    Warn(peer, Str("RoomServer: packet from peer ", peer.id, " rejected: ", why, "."));
+    if (now_ - peer.rejectWindowStart >= settings_.rejectWindow || now_ < peer.rejectWindowStart) {
+        peer.rejectWindowStart = now_;
+        peer.rejectedPackets = 0;
+    }
+    if (++peer.rejectedPackets <= settings_.maxRejectedPackets) return;
+    // Whatever it is, it does not speak the protocol: the slot is worth more to someone who does.
+    Log::Warning(Str("RoomServer: peer ", peer.id, " sent more than ", settings_.maxRejectedPackets,
+                     " malformed packets within ", settings_.rejectWindow, " s; disconnected."));
+    FlushWarningSummary(peer);
+    Send(peer, Channel::Reliable,
+         MakeMessage(Op::Closing, {Value(static_cast<std::uint8_t>(DisconnectCause::DisconnectByServerLogic)),
+                                   Value("Too many malformed packets.")}));
+    if (!peer.room.empty()) Leave(peer, false, false);
+    peer.inLobby = false;
+    peer.closing = true;
+}
+
 void RoomServer::OnPeerConnected(PeerId peer) {
     if (peers_.count(peer)) {
         Log::Warning(Str("RoomServer: peer ", peer, " connected twice; the second connect is ignored."));
@@ -66,6 +157,9 @@ void RoomServer::OnPeerConnected(PeerId peer) {
     PeerState& p = peers_[peer];
     p.id = peer;
     p.window.Start(now_);
+    p.kindWindowStart = now_;
+    p.rejectWindowStart = now_;
+    p.warnWindowStart = now_;
 }
 
 void RoomServer::OnPeerDisconnected(PeerId peer) {
@@ -82,7 +176,7 @@ bool RoomServer::Admit(PeerState& peer, std::size_t packetBytes) {
     peer.window.Roll(now_);
     if (!peer.window.TakeBytes(packetBytes, settings_.maxBytesPerSecond)) {
         if (peer.window.FirstWarning()) {
-            Log::Warning(Str("RoomServer: peer ", peer.id, " is over ", settings_.maxBytesPerSecond,
+            Warn(peer, Str("RoomServer: peer ", peer.id, " is over ", settings_.maxBytesPerSecond,
                              " bytes per second; its traffic is dropped for the rest of this second."));
         }
         return false;
@@ -93,7 +187,7 @@ bool RoomServer::Admit(PeerState& peer, std::size_t packetBytes) {
 bool RoomServer::AdmitMessage(PeerState& peer) {
     if (!peer.window.TakeMessage(settings_.maxMessagesPerSecond)) {
         if (peer.window.FirstWarning()) {
-            Log::Warning(Str("RoomServer: peer ", peer.id, " is over ", settings_.maxMessagesPerSecond,
+            Warn(peer, Str("RoomServer: peer ", peer.id, " is over ", settings_.maxMessagesPerSecond,
                              " messages per second; the excess is dropped."));
         }
         ++peer.stats.droppedByRateLimit;
@@ -101,6 +195,31 @@ bool RoomServer::AdmitMessage(PeerState& peer) {
         return false;
     }
     return true;
+}
+
+bool RoomServer::AdmitKind(PeerState& peer, Op op) {
+    const bool costly = Costly(op);
+    if (!costly && op != Op::Instantiate) return true;
+    if (now_ - peer.kindWindowStart >= 1.0 || now_ < peer.kindWindowStart) {
+        peer.kindWindowStart = now_;
+        peer.costlyOps = 0;
+        peer.instantiates = 0;
+    }
+    int& used = costly ? peer.costlyOps : peer.instantiates;
+    const int limit = costly ? settings_.maxCostlyOpsPerSecond : settings_.maxInstantiatesPerSecond;
+    if (used < limit) {
+        ++used;
+        return true;
+    }
+    Warn(peer,
+         Str("RoomServer: peer ", peer.id, " is over ", limit, " ", ToString(op), " per second; refused."));
+    ++peer.stats.droppedByRateLimit;
+    ++total_.droppedByRateLimit;
+    ++peer.stats.refusedByLimit;
+    ++total_.refusedByLimit;
+    // Refused rather than dropped: a client waiting for an answer to a join or create gets one.
+    Fail(peer, op, ErrorCode::LimitExceeded);
+    return false;
 }
 
 void RoomServer::OnPacket(PeerId id, Channel channel, std::span<const std::uint8_t> packet) {
@@ -116,12 +235,7 @@ void RoomServer::OnPacket(PeerId id, Channel channel, std::span<const std::uint8
     ++total_.packetsIn;
     std::string why;
     auto messages = DecodePacket(packet, settings_.limits, why);
-    if (!messages) {
-        ++peer->stats.rejected;
-        ++total_.rejected;
-        Log::Warning(Str("RoomServer: packet from peer ", id, " rejected: ", why, "."));
-        return;
-    }
+    if (!messages) return RejectPacket(*peer, why);
     if (!Admit(*peer, packet.size())) {
         peer->stats.droppedByRateLimit += messages->size();
         total_.droppedByRateLimit += messages->size();
@@ -137,9 +251,10 @@ void RoomServer::OnPacket(PeerId id, Channel channel, std::span<const std::uint8
         if (!CheckMessage(m, true, why)) {
             ++peer->stats.rejected;
             ++total_.rejected;
-            Log::Warning(Str("RoomServer: message from peer ", id, " rejected: ", why, "."));
+            Warn(*peer, Str("RoomServer: message from peer ", id, " rejected: ", why, "."));
             continue;
         }
+        if (peer->welcomed && !AdmitKind(*peer, static_cast<Op>(m.op))) continue;
         Handle(*peer, m, channel);
     }
 }
@@ -151,6 +266,15 @@ void RoomServer::Fail(PeerState& peer, Op op, ErrorCode code) {
 }
 
 void RoomServer::Send(PeerState& peer, Channel channel, const std::vector<std::uint8_t>& encoded) {
+    if (encoded.size() > settings_.maxOutMessageBytes) {
+        // The bounds above should make this unreachable; if a path was missed, say so rather than let the
+        // transport drop it with nobody the wiser.
+        ++peer.stats.oversizedOut;
+        ++total_.oversizedOut;
+        Warn(peer, Str("RoomServer: a message of ", encoded.size(), " bytes for peer ", peer.id,
+                       " is over the limit of ", settings_.maxOutMessageBytes, " bytes; not sent."));
+        return;
+    }
     auto& queue = peer.out[static_cast<int>(channel)];
     if (queue.empty() || queue.back().bytes.size() + encoded.size() + 8 > settings_.maxOutPacketBytes) {
         queue.emplace_back();
@@ -209,8 +333,7 @@ void RoomServer::Handle(PeerState& peer, const Message& m, Channel channel) {
         return;
     }
     if (!peer.welcomed) {
-        Log::Warning(
-            Str("RoomServer: ", ToString(op), " from peer ", peer.id, " before its hello; ignored."));
+        Warn(peer, Str("RoomServer: ", ToString(op), " from peer ", peer.id, " before its hello; ignored."));
         return;
     }
     if (op == Op::FindFriends) return HandleFindFriends(peer, m);
@@ -225,9 +348,7 @@ void RoomServer::Handle(PeerState& peer, const Message& m, Channel channel) {
                 for (const auto& [name, r] : rooms_) {
                     if (r->options.isVisible) entries.push_back(RoomListEntry(name));
                 }
-                Send(
-                    peer, Channel::Reliable,
-                    MakeMessage(Op::RoomList, {Value(true), Value(std::move(entries)), Value(LobbyStats())}));
+                for (const auto& part : RoomListParts(true, entries)) Send(peer, Channel::Reliable, part);
             }
             return;
         case Op::LeaveLobby:
@@ -254,7 +375,7 @@ void RoomServer::Handle(PeerState& peer, const Message& m, Channel channel) {
             break;
     }
     if (!room) {
-        Log::Warning(Str("RoomServer: ", ToString(op), " from peer ", peer.id, " outside a room; ignored."));
+        Warn(peer, Str("RoomServer: ", ToString(op), " from peer ", peer.id, " outside a room; ignored."));
         return Fail(peer, op, ErrorCode::NotAllowed);
     }
     switch (op) {
@@ -277,13 +398,10 @@ void RoomServer::Handle(PeerState& peer, const Message& m, Channel channel) {
             return;
         case Op::RemoveRpcs: {
             const int view = Int(m.params[0]);
-            auto& c = room->cache;
-            c.erase(std::remove_if(c.begin(), c.end(),
-                                   [&](const CacheEntry& e) {
-                                       return e.kind == CacheKind::Rpc && e.sender == peer.actor &&
-                                              (view == 0 || Contains(e.viewIds, view));
-                                   }),
-                    c.end());
+            EraseFromCache(*room, [&](const CacheEntry& e) {
+                return e.kind == CacheKind::Rpc && e.sender == peer.actor &&
+                       (view == 0 || Contains(e.viewIds, view));
+            });
             return;
         }
         case Op::Kick:
@@ -292,8 +410,8 @@ void RoomServer::Handle(PeerState& peer, const Message& m, Channel channel) {
             const int target = Int(m.params[0]);
             auto it = room->actors.find(target);
             if (peer.actor != room->master || it == room->actors.end() || !it->second.active) {
-                Log::Warning(
-                    Str("RoomServer: master hand-over to ", target, " by actor ", peer.actor, " refused."));
+                Warn(peer,
+                     Str("RoomServer: master hand-over to ", target, " by actor ", peer.actor, " refused."));
                 return Fail(peer, op, ErrorCode::NotAllowed);
             }
             if (room->master == target) return;
@@ -304,7 +422,7 @@ void RoomServer::Handle(PeerState& peer, const Message& m, Channel channel) {
         }
         case Op::SetRoomFlags: {
             if (peer.actor != room->master) {
-                Log::Warning(Str("RoomServer: room flags from non-master actor ", peer.actor, " refused."));
+                Warn(peer, Str("RoomServer: room flags from non-master actor ", peer.actor, " refused."));
                 return Fail(peer, op, ErrorCode::NotAllowed);
             }
             const Table& flags = m.params[0].AsTable();
@@ -324,14 +442,14 @@ void RoomServer::Handle(PeerState& peer, const Message& m, Channel channel) {
             return;
         }
         default:
-            Log::Warning(Str("RoomServer: unexpected ", ToString(op), " from peer ", peer.id, "."));
+            Warn(peer, Str("RoomServer: unexpected ", ToString(op), " from peer ", peer.id, "."));
             return;
     }
 }
 
 void RoomServer::HandleHello(PeerState& peer, const Message& m) {
     if (peer.welcomed) {
-        Log::Warning(Str("RoomServer: second hello from peer ", peer.id, " ignored."));
+        Warn(peer, Str("RoomServer: second hello from peer ", peer.id, " ignored."));
         return;
     }
     const std::string& version = Text(m.params[0]);
@@ -344,6 +462,9 @@ void RoomServer::HandleHello(PeerState& peer, const Message& m) {
     } else if (Text(m.params[1]).size() > settings_.maxNicknameBytes) {
         refuse = DisconnectCause::InvalidNickname;
         text = Str("Nickname longer than ", settings_.maxNicknameBytes, " bytes.");
+    } else if (!IsPrintableUtf8(Text(m.params[1]))) {
+        refuse = DisconnectCause::InvalidNickname;
+        text = "Nickname is not valid text (UTF-8 without control characters).";
     }
     AuthResult auth;
     if (refuse == DisconnectCause::None && settings_.authenticate) {
@@ -365,10 +486,44 @@ void RoomServer::HandleHello(PeerState& peer, const Message& m) {
     peer.nick = Text(m.params[1]);
     peer.userId = Text(m.params[2]);
     if (!auth.data.empty()) Send(peer, Channel::Reliable, MakeMessage(Op::AuthResponse, {Value(auth.data)}));
-    Send(peer, Channel::Reliable, MakeMessage(Op::Welcome, {Value(now_)}));
+    peer.ticket =
+        Str(std::hex, ticketSource_(), ticketSource_(), ticketSource_(), ticketSource_(), "-", peer.id);
+    Send(peer, Channel::Reliable, MakeMessage(Op::Welcome, {Value(now_), Value(peer.ticket)}));
 }
 
 void RoomServer::HandleCreate(PeerState& peer, const Message& m, Op op) {
+    if (peer.nick.empty()) return Fail(peer, op, ErrorCode::InvalidNickname);
+    if (rooms_.size() >= settings_.maxRooms) {
+        Warn(peer, Str("RoomServer: room create by peer ", peer.id, " refused: the server holds ",
+                       rooms_.size(), " rooms, its limit."));
+        return Fail(peer, op, ErrorCode::LimitExceeded);
+    }
+    auto& created = peer.roomsCreated;
+    created.erase(std::remove_if(created.begin(), created.end(), [&](double t) { return now_ - t >= 60.0; }),
+                  created.end());
+    if (static_cast<int>(created.size()) >= settings_.maxRoomsCreatedPerMinute) {
+        Warn(peer, Str("RoomServer: room create by peer ", peer.id, " refused: over ",
+                       settings_.maxRoomsCreatedPerMinute, " rooms per minute."));
+        return Fail(peer, op, ErrorCode::LimitExceeded);
+    }
+    RoomOptions options = RoomOptions::FromTable(m.params[1].AsTable());
+    std::string why;
+    if (options.customRoomPropertiesForLobby.size() > settings_.maxLobbyKeys ||
+        options.masterOnlyKeys.size() > 4 * settings_.maxLobbyKeys) {
+        why = "too many lobby-listed or master-only keys";
+    } else {
+        RoomState probe;
+        probe.options = options;
+        PropertiesFit(probe, kRoomActor, Table{}, options.customRoomProperties, why);
+    }
+    if (!why.empty()) {
+        Warn(peer, Str("RoomServer: room create by peer ", peer.id, " refused: ", why, "."));
+        return Fail(peer, op, ErrorCode::LimitExceeded);
+    }
+    // Time spans past the bound (or unlimited) are cut to it: a room nobody is in must end some time.
+    options.emptyRoomTtl = std::clamp(options.emptyRoomTtl, 0.0, settings_.maxEmptyRoomTtl);
+    if (options.playerTtl < 0 || options.playerTtl > settings_.maxPlayerTtl)
+        options.playerTtl = settings_.maxPlayerTtl;
     std::string name = Text(m.params[0]);
     if (name.empty()) {
         do {
@@ -379,19 +534,21 @@ void RoomServer::HandleCreate(PeerState& peer, const Message& m, Op op) {
     auto room = std::make_unique<RoomState>();
     room->name = name;
     room->created = ++roomSerial_;
-    room->options = RoomOptions::FromTable(m.params[1].AsTable());
+    room->options = std::move(options);
     room->props = room->options.customRoomProperties;
     room->options.customRoomProperties.Clear();  // the live copy is `props`
     room->password = Text(m.params[2]);
     room->emptySince = now_;
     RoomState& r = *room;
     rooms_.emplace(name, std::move(room));
+    created.push_back(now_);
     Enter(peer, r, true, 0);
 }
 
 ErrorCode RoomServer::CanJoin(const PeerState& peer, const RoomState& room, const std::string& password,
                               int& rejoin) const {
     rejoin = 0;
+    if (peer.nick.empty()) return ErrorCode::InvalidNickname;
     if (!peer.userId.empty()) {
         for (const auto& [num, a] : room.actors) {
             if (!a.active && a.userId == peer.userId) rejoin = num;
@@ -460,16 +617,7 @@ void RoomServer::Enter(PeerState& peer, RoomState& room, bool created, int rejoi
     bool masterChanged = false;
     if (room.master == 0) room.master = actor, masterChanged = !created;
 
-    List players;
-    for (const auto& [num, a] : room.actors) {
-        const std::string& uid = (room.options.publishUserId || num == actor) ? a.userId : std::string();
-        players.push_back(EncodePlayer(num, a.nick, uid, a.props, !a.active));
-    }
-    RoomOptions shown = room.options;
-    Send(peer, Channel::Reliable,
-         MakeMessage(Op::JoinedRoom,
-                     {Value(created), Value(room.name), Value(room.props), Value(shown.ToTable()),
-                      Value(actor), Value(room.master), Value(std::move(players))}));
+    SendPlayers(peer, room, actor, created);
     for (const CacheEntry& e : room.cache) Send(peer, Channel::Reliable, e.bytes);
 
     const ActorState& me = room.actors[actor];
@@ -482,6 +630,36 @@ void RoomServer::Enter(PeerState& peer, RoomState& room, bool created, int rejoi
                   EncodeMessage(MakeMessage(Op::MasterChanged, {Value(actor)})));
     }
     MarkListDirty(room.name);
+}
+
+// The joiner's view of the room. Player properties go in the join message while it stays within the
+// message limit; the sets of the players after that follow as property changes, so a room of many
+// players with full sets still reaches every joiner whole.
+void RoomServer::SendPlayers(PeerState& peer, RoomState& room, int actor, bool created) {
+    constexpr std::size_t kPlayerHeadroom = 512;  // numbers, nickname and user id (each bounded)
+    Writer head;
+    head.Write(room.props);
+    head.Write(room.options.ToTable());
+    std::size_t budget = settings_.maxOutMessageBytes;
+    budget = budget > head.Size() + 1024 ? budget - head.Size() - 1024 : 0;
+    List players;
+    std::vector<int> later;
+    for (const auto& [num, a] : room.actors) {
+        const std::string& uid = (room.options.publishUserId || num == actor) ? a.userId : std::string();
+        const std::size_t size = EncodedSize(a.props) + kPlayerHeadroom;
+        const bool fits = size <= budget;
+        budget -= fits ? size : std::min(budget, kPlayerHeadroom);
+        players.push_back(EncodePlayer(num, a.nick, uid, fits ? a.props : Table{}, !a.active));
+        if (!fits && !a.props.empty()) later.push_back(num);
+    }
+    Send(peer, Channel::Reliable,
+         MakeMessage(Op::JoinedRoom,
+                     {Value(created), Value(room.name), Value(room.props), Value(room.options.ToTable()),
+                      Value(actor), Value(room.master), Value(std::move(players))}));
+    for (int num : later) {
+        Send(peer, Channel::Reliable,
+             MakeMessage(Op::PropertiesChanged, {Value(num), Value(room.actors[num].props), Value(num)}));
+    }
 }
 
 void RoomServer::Leave(PeerState& peer, bool inactive, bool notifyPeer) {
@@ -536,30 +714,23 @@ void RoomServer::PickNewMaster(RoomState& room) {
 
 void RoomServer::Cleanup(RoomState& room, int actor) {
     std::vector<int> freed;
-    auto& c = room.cache;
-    c.erase(std::remove_if(c.begin(), c.end(),
-                           [&](const CacheEntry& e) {
-                               if (e.sender != actor) return false;
-                               if (e.kind == CacheKind::Instantiate)
-                                   freed.insert(freed.end(), e.viewIds.begin(), e.viewIds.end());
-                               return true;
-                           }),
-            c.end());
+    for (const CacheEntry& e : room.cache) {
+        if (e.sender == actor && e.kind == CacheKind::Instantiate)
+            freed.insert(freed.end(), e.viewIds.begin(), e.viewIds.end());
+    }
+    EraseFromCache(room, [&](const CacheEntry& e) { return e.sender == actor; });
     if (!freed.empty()) RemoveViewEntries(room, freed);
 }
 
 // Forgets the given views: their instantiation, their buffered calls (from anyone) and their ids.
 void RoomServer::RemoveViewEntries(RoomState& room, const std::vector<int>& viewIds) {
-    auto& c = room.cache;
-    c.erase(std::remove_if(c.begin(), c.end(),
-                           [&](const CacheEntry& e) {
-                               if (e.kind == CacheKind::Event) return false;
-                               for (int id : e.viewIds) {
-                                   if (Contains(viewIds, id)) return true;
-                               }
-                               return false;
-                           }),
-            c.end());
+    EraseFromCache(room, [&](const CacheEntry& e) {
+        if (e.kind == CacheKind::Event) return false;
+        for (int id : e.viewIds) {
+            if (Contains(viewIds, id)) return true;
+        }
+        return false;
+    });
     auto& live = room.liveViews;
     live.erase(std::remove_if(live.begin(), live.end(), [&](int id) { return Contains(viewIds, id); }),
                live.end());
@@ -582,6 +753,13 @@ void RoomServer::MaybeRemoveRoom(std::string name) {
 }
 
 void RoomServer::Update() {
+    for (auto& [id, p] : peers_) {
+        if (p.suppressedLines > 0 && now_ - p.warnWindowStart >= settings_.warningInterval) {
+            FlushWarningSummary(p);
+            p.warnWindowStart = now_;
+            p.warnedLines = 0;
+        }
+    }
     std::vector<std::string> names;
     for (auto& [name, r] : rooms_) names.push_back(name);
     for (const std::string& name : names) {
@@ -600,22 +778,96 @@ void RoomServer::Update() {
     }
 }
 
+template <class Pred>
+void RoomServer::EraseFromCache(RoomState& room, Pred pred) {
+    auto& c = room.cache;
+    auto keep = std::stable_partition(c.begin(), c.end(), [&](const CacheEntry& e) { return !pred(e); });
+    for (auto it = keep; it != c.end(); ++it) {
+        room.cacheBytes -= it->bytes.size();
+        auto& u = room.cacheBySender[it->sender];
+        --u.entries;
+        u.bytes -= it->bytes.size();
+        if (u.entries == 0) room.cacheBySender.erase(it->sender);
+    }
+    c.erase(keep, c.end());
+}
+
+void RoomServer::AddToCache(RoomState& room, CacheEntry entry) {
+    room.cacheBytes += entry.bytes.size();
+    auto& u = room.cacheBySender[entry.sender];
+    ++u.entries;
+    u.bytes += entry.bytes.size();
+    room.cache.push_back(std::move(entry));
+}
+
+bool RoomServer::CacheHasRoom(PeerState& peer, RoomState& room, int sender, std::size_t bytes, Op op) {
+    auto it = room.cacheBySender.find(sender);
+    const RoomState::Usage mine = it == room.cacheBySender.end() ? RoomState::Usage{} : it->second;
+    const char* over = nullptr;
+    if (room.cache.size() + 1 > settings_.maxCacheEntriesPerRoom ||
+        room.cacheBytes + bytes > settings_.maxCacheBytesPerRoom) {
+        over = "the room's";
+    } else if (mine.entries + 1 > settings_.maxCacheEntriesPerActor ||
+               mine.bytes + bytes > settings_.maxCacheBytesPerActor) {
+        over = "its own";
+    }
+    if (!over) return true;
+    Warn(peer, Str("RoomServer: ", ToString(op), " from actor ", peer.actor, " refused: ", over,
+                   " share of the room cache is full (", room.cache.size(), " entries, ", room.cacheBytes,
+                   " bytes)."));
+    ++peer.stats.refusedByLimit;
+    ++total_.refusedByLimit;
+    Fail(peer, op, ErrorCode::LimitExceeded);
+    return false;
+}
+
+bool RoomServer::PropertiesFit(const RoomState& room, int target, const Table& current, const Table& changes,
+                               std::string& why) const {
+    for (const auto& [k, v] : changes) {
+        const std::size_t size = EncodedSize(k, v);
+        if (size > settings_.maxPropertyValueBytes) {
+            why = Str("property '", k.substr(0, 32), "' of ", size, " bytes is over the limit of ",
+                      settings_.maxPropertyValueBytes);
+            return false;
+        }
+    }
+    Table merged = current;
+    merged.Merge(changes);
+    const std::size_t total = EncodedSize(merged);
+    const std::size_t limit =
+        target == kRoomActor ? settings_.maxRoomPropertiesBytes : settings_.maxPlayerPropertiesBytes;
+    if (total > limit) {
+        why = Str(target == kRoomActor ? "room" : "player", " properties of ", total,
+                  " bytes would be over the limit of ", limit);
+        return false;
+    }
+    if (target == kRoomActor) {
+        const std::size_t listed =
+            EncodedSize(LobbySubset(merged, room.options.customRoomPropertiesForLobby));
+        if (listed > settings_.maxLobbyPropertiesBytes) {
+            why = Str("lobby-listed properties of ", listed, " bytes would be over the limit of ",
+                      settings_.maxLobbyPropertiesBytes);
+            return false;
+        }
+    }
+    return true;
+}
+
 void RoomServer::HandleSetProperties(PeerState& peer, RoomState& room, const Message& m) {
     const int target = Int(m.params[0]);
     const Table& changes = m.params[1].AsTable();
     const bool cas = m.params[2].Type() == ValueType::Table;
     if (changes.empty()) return;
     if (target != kRoomActor && target != peer.actor) {
-        Log::Warning(
-            Str("RoomServer: actor ", peer.actor, " may not write the properties of actor ", target, "."));
+        Warn(peer,
+             Str("RoomServer: actor ", peer.actor, " may not write the properties of actor ", target, "."));
         return Fail(peer, Op::SetProperties, ErrorCode::AccessDenied);
     }
     if (target == kRoomActor && peer.actor != room.master) {
         for (const auto& [k, v] : changes) {
-            if (std::find(room.options.masterOnlyKeys.begin(), room.options.masterOnlyKeys.end(), k) !=
-                room.options.masterOnlyKeys.end()) {
-                Log::Warning(Str("RoomServer: room key '", k, "' is master-only; write by actor ", peer.actor,
-                                 " refused."));
+            if (Listed(room.options.masterOnlyKeys, k)) {
+                Warn(peer, Str("RoomServer: room key '", k, "' is master-only; write by actor ", peer.actor,
+                               " refused."));
                 return Fail(peer, Op::SetProperties, ErrorCode::AccessDenied);
             }
         }
@@ -623,6 +875,13 @@ void RoomServer::HandleSetProperties(PeerState& peer, RoomState& room, const Mes
     Table& props = target == kRoomActor ? room.props : room.actors[peer.actor].props;
     if (cas && !props.Contains(m.params[2].AsTable()))
         return Fail(peer, Op::SetProperties, ErrorCode::PropertiesMismatch);
+    std::string why;
+    if (!PropertiesFit(room, target, props, changes, why)) {
+        Warn(peer, Str("RoomServer: property write by actor ", peer.actor, " refused: ", why, "."));
+        ++peer.stats.refusedByLimit;
+        ++total_.refusedByLimit;
+        return Fail(peer, Op::SetProperties, ErrorCode::LimitExceeded);
+    }
     props.Merge(changes);
     auto encoded =
         EncodeMessage(MakeMessage(Op::PropertiesChanged, {Value(target), m.params[1], Value(peer.actor)}));
@@ -630,8 +889,7 @@ void RoomServer::HandleSetProperties(PeerState& peer, RoomState& room, const Mes
     Broadcast(room, echo ? -1 : peer.actor, Channel::Reliable, encoded);
     if (target == kRoomActor) {
         for (const auto& [k, v] : changes) {
-            const auto& keys = room.options.customRoomPropertiesForLobby;
-            if (std::find(keys.begin(), keys.end(), k) != keys.end()) {
+            if (Listed(room.options.customRoomPropertiesForLobby, k)) {
                 MarkListDirty(room.name);
                 break;
             }
@@ -643,8 +901,8 @@ void RoomServer::HandleRpc(PeerState& peer, RoomState& room, const Message& m) {
     const int viewId = Int(m.params[0]);
     const auto target = static_cast<RpcTarget>(m.params[2].Get<std::uint8_t>());
     if (Text(m.params[1]).empty() || viewId <= 0) {
-        Log::Warning(
-            Str("RoomServer: call without a method name or view from actor ", peer.actor, " ignored."));
+        Warn(peer,
+             Str("RoomServer: call without a method name or view from actor ", peer.actor, " ignored."));
         return;
     }
     auto encoded = EncodeMessage(
@@ -656,8 +914,9 @@ void RoomServer::HandleRpc(PeerState& peer, RoomState& room, const Message& m) {
             return;
         case RpcTarget::AllBuffered:
         case RpcTarget::OthersBuffered:
+            if (!CacheHasRoom(peer, room, peer.actor, encoded.size(), Op::Rpc)) return;
             Broadcast(room, peer.actor, Channel::Reliable, encoded);
-            room.cache.push_back({CacheKind::Rpc, peer.actor, 0, {}, {viewId}, std::move(encoded)});
+            AddToCache(room, {CacheKind::Rpc, peer.actor, 0, {}, {viewId}, std::move(encoded)});
             return;
         case RpcTarget::MasterClient:
             if (room.master != peer.actor) SendToActor(room, room.master, Channel::Reliable, encoded);
@@ -667,15 +926,15 @@ void RoomServer::HandleRpc(PeerState& peer, RoomState& room, const Message& m) {
             if (to == peer.actor) return;
             auto it = room.actors.find(to);
             if (it == room.actors.end() || !it->second.active) {
-                Log::Warning(
-                    Str("RoomServer: call '", Text(m.params[1]), "' to missing actor ", to, " dropped."));
+                Warn(peer,
+                     Str("RoomServer: call '", Text(m.params[1]), "' to missing actor ", to, " dropped."));
                 return;
             }
             SendToActor(room, to, Channel::Reliable, encoded);
             return;
         }
     }
-    Log::Warning(Str("RoomServer: call with unknown target ", static_cast<int>(target), " ignored."));
+    Warn(peer, Str("RoomServer: call with unknown target ", static_cast<int>(target), " ignored."));
 }
 
 void RoomServer::HandleEvent(PeerState& peer, RoomState& room, const Message& m, Channel channel) {
@@ -686,25 +945,26 @@ void RoomServer::HandleEvent(PeerState& peer, RoomState& room, const Message& m,
     const auto caching = static_cast<EventCaching>(m.params[4].Get<std::uint8_t>());
     if (caching == EventCaching::RemoveFromRoomCache) {
         const Table* filter = content.TryGet<Table>();
-        auto& c = room.cache;
-        c.erase(std::remove_if(c.begin(), c.end(),
-                               [&](const CacheEntry& e) {
-                                   if (e.kind != CacheKind::Event || e.sender != peer.actor) return false;
-                                   if (code != 0 && e.code != code) return false;
-                                   if (filter && !filter->empty()) {
-                                       const Table* t = e.content.TryGet<Table>();
-                                       return t && t->Contains(*filter);
-                                   }
-                                   return true;
-                               }),
-                c.end());
+        EraseFromCache(room, [&](const CacheEntry& e) {
+            if (e.kind != CacheKind::Event || e.sender != peer.actor) return false;
+            if (code != 0 && e.code != code) return false;
+            if (filter && !filter->empty()) {
+                const Table* t = e.content.TryGet<Table>();
+                return t && t->Contains(*filter);
+            }
+            return true;
+        });
         return;
     }
     if (static_cast<int>(caching) > 2 || static_cast<int>(receivers) > 2) {
-        Log::Warning(Str("RoomServer: event ", static_cast<int>(code), " with unknown options ignored."));
+        Warn(peer, Str("RoomServer: event ", static_cast<int>(code), " with unknown options ignored."));
         return;
     }
     auto encoded = EncodeMessage(MakeMessage(Op::Event, {Value(peer.actor), m.params[0], content}));
+    // The cached copy keeps the content too, so it counts twice.
+    if (caching == EventCaching::AddToRoomCache &&
+        !CacheHasRoom(peer, room, peer.actor, 2 * encoded.size(), Op::RaiseEvent))
+        return;
     if (!targets.empty()) {
         std::vector<int> done;
         for (int t : targets) {
@@ -718,7 +978,7 @@ void RoomServer::HandleEvent(PeerState& peer, RoomState& room, const Message& m,
         Broadcast(room, receivers == ReceiverGroup::All ? -1 : peer.actor, channel, encoded);
     }
     if (caching == EventCaching::AddToRoomCache) {
-        room.cache.push_back({CacheKind::Event, peer.actor, code, content, {}, std::move(encoded)});
+        AddToCache(room, {CacheKind::Event, peer.actor, code, content, {}, std::move(encoded)});
     }
 }
 
@@ -741,20 +1001,22 @@ void RoomServer::HandleInstantiate(PeerState& peer, RoomState& room, const Messa
     }
     if (Text(m.params[0]).empty()) why = "no template name";
     if (!why.empty()) {
-        Log::Warning(Str("RoomServer: instantiate from actor ", peer.actor, " refused: ", why, "."));
+        Warn(peer, Str("RoomServer: instantiate from actor ", peer.actor, " refused: ", why, "."));
         return Fail(peer, Op::Instantiate, ErrorCode::InvalidParameters);
     }
-    room.liveViews.insert(room.liveViews.end(), ids.begin(), ids.end());
     std::vector<Value> params{Value(peer.actor), Value(now_)};
     for (const auto& p : m.params) params.push_back(p);
     auto encoded = EncodeMessage(MakeMessage(Op::Instantiated, std::move(params)));
+    if (!CacheHasRoom(peer, room, roomObject ? kRoomActor : peer.actor, encoded.size(), Op::Instantiate))
+        return;
+    room.liveViews.insert(room.liveViews.end(), ids.begin(), ids.end());
     Broadcast(room, peer.actor, Channel::Reliable, encoded);
-    room.cache.push_back({CacheKind::Instantiate,
-                          roomObject ? kRoomActor : peer.actor,
-                          0,
-                          {},
-                          std::vector<int>(ids.begin(), ids.end()),
-                          std::move(encoded)});
+    AddToCache(room, {CacheKind::Instantiate,
+                      roomObject ? kRoomActor : peer.actor,
+                      0,
+                      {},
+                      std::vector<int>(ids.begin(), ids.end()),
+                      std::move(encoded)});
 }
 
 void RoomServer::HandleDestroy(PeerState& peer, RoomState& room, const Message& m) {
@@ -763,7 +1025,7 @@ void RoomServer::HandleDestroy(PeerState& peer, RoomState& room, const Message& 
     for (const CacheEntry& e : room.cache) {
         if (e.kind != CacheKind::Instantiate || !Contains(e.viewIds, viewId)) continue;
         if (e.sender != peer.actor && !isMaster) {
-            Log::Warning(Str("RoomServer: actor ", peer.actor, " may not destroy view ", viewId, "."));
+            Warn(peer, Str("RoomServer: actor ", peer.actor, " may not destroy view ", viewId, "."));
             return Fail(peer, Op::Destroy, ErrorCode::AccessDenied);
         }
         const std::vector<int> ids = e.viewIds;  // copy: the entry goes below
@@ -778,14 +1040,14 @@ void RoomServer::HandleDestroy(PeerState& peer, RoomState& room, const Message& 
                   EncodeMessage(MakeMessage(Op::Destroyed, {Value(peer.actor), Value(viewId)})));
         return;
     }
-    Log::Warning(Str("RoomServer: destroy of unknown view ", viewId, " by actor ", peer.actor, " ignored."));
+    Warn(peer, Str("RoomServer: destroy of unknown view ", viewId, " by actor ", peer.actor, " ignored."));
 }
 
 void RoomServer::HandleKick(PeerState& peer, RoomState& room, const Message& m) {
     const int target = Int(m.params[0]);
     auto it = room.actors.find(target);
     if (peer.actor != room.master || target == peer.actor || it == room.actors.end() || !it->second.active) {
-        Log::Warning(Str("RoomServer: kick of actor ", target, " by actor ", peer.actor, " refused."));
+        Warn(peer, Str("RoomServer: kick of actor ", target, " by actor ", peer.actor, " refused."));
         return Fail(peer, Op::Kick, ErrorCode::NotAllowed);
     }
     PeerState* victim = Find(it->second.peer);
@@ -836,15 +1098,39 @@ void RoomServer::SendRoomListChanges() {
     List entries;
     for (const auto& name : listDirty_) entries.push_back(RoomListEntry(name));
     listDirty_.clear();
-    std::vector<std::uint8_t> encoded;
+    std::vector<std::vector<std::uint8_t>> parts;
     for (auto& [id, p] : peers_) {
         if (!p.inLobby || p.closing) continue;
-        if (encoded.empty()) {
-            encoded =
-                EncodeMessage(MakeMessage(Op::RoomList, {Value(false), Value(entries), Value(LobbyStats())}));
-        }
-        Send(p, Channel::Reliable, encoded);
+        if (parts.empty()) parts = RoomListParts(false, entries);
+        for (const auto& part : parts) Send(p, Channel::Reliable, part);
     }
+}
+
+// The first part carries `full` (a full list replaces the client's); the others add to it. Entries are
+// bounded (lobby keys), so each part holds at least one.
+std::vector<std::vector<std::uint8_t>> RoomServer::RoomListParts(bool full, const List& entries) const {
+    constexpr std::size_t kMaxEntriesPerPart = 1024;  // well within a client's element limit
+    constexpr std::size_t kHeadroom = 64;             // op, flags and the lobby statistics
+    const IntArray stats = LobbyStats();
+    std::vector<std::vector<std::uint8_t>> parts;
+    List part;
+    std::size_t bytes = kHeadroom;
+    auto emit = [&] {
+        parts.push_back(EncodeMessage(
+            MakeMessage(Op::RoomList, {Value(full && parts.empty()), Value(std::move(part)), Value(stats)})));
+        part.clear();
+        bytes = kHeadroom;
+    };
+    for (const Value& e : entries) {
+        const std::size_t size = EncodeValue(e).size();
+        if (!part.empty() &&
+            (bytes + size > settings_.maxRoomListPartBytes || part.size() >= kMaxEntriesPerPart))
+            emit();
+        part.push_back(e);
+        bytes += size;
+    }
+    if (!part.empty() || parts.empty()) emit();
+    return parts;
 }
 
 std::vector<std::string> RoomServer::RoomNames() const {
@@ -886,8 +1172,8 @@ std::vector<UserPresence> RoomServer::FindUsers(const std::vector<std::string>& 
 void RoomServer::HandleFindFriends(PeerState& peer, const Message& m) {
     const StringArray& ids = *m.params[0].TryGet<StringArray>();
     if (ids.size() > settings_.maxFriendsPerLookup) {
-        Log::Warning(Str("RoomServer: friend look-up of ", ids.size(), " users from peer ", peer.id,
-                         " refused; at most ", settings_.maxFriendsPerLookup, " per request."));
+        Warn(peer, Str("RoomServer: friend look-up of ", ids.size(), " users from peer ", peer.id,
+                       " refused; at most ", settings_.maxFriendsPerLookup, " per request."));
         return Fail(peer, Op::FindFriends, ErrorCode::InvalidParameters);
     }
     const std::vector<std::string> asked(ids.begin(), ids.end());

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <random>
 #include <span>
 #include <string>
 #include <vector>
@@ -60,6 +61,45 @@ struct ServerSettings {
     std::function<AuthResult(const AuthRequest&)> authenticate;
     // User ids one friend look-up may ask for; a longer request is refused whole.
     std::size_t maxFriendsPerLookup = 512;
+
+    // Bounds on what a client may make the server hold. Sizes are of the encoded values, so they match
+    // what the properties cost on the wire. A write or create over a bound is refused whole with
+    // LimitExceeded. A join message carries the player properties that fit within maxOutMessageBytes;
+    // the others follow at once as property changes, so no room grows a join past what clients take.
+    std::size_t maxPropertyValueBytes = 4 * 1024;     // one property (key and value)
+    std::size_t maxPlayerPropertiesBytes = 4 * 1024;  // one player's whole set
+    std::size_t maxRoomPropertiesBytes = 32 * 1024;   // the room's whole set
+    std::size_t maxLobbyPropertiesBytes = 1024;       // the lobby-listed keys of one room, together
+    std::size_t maxLobbyKeys = 16;                    // lobby-listed keys, and master-only keys x 4
+    // Room list messages are sent in parts of at most this many bytes (well within a client's limit).
+    std::size_t maxRoomListPartBytes = 32 * 1024;
+    // What one message sent to a client may take; a bigger one is not sent, with a warning (it would be
+    // refused by the client, or by the transport, with nothing to tell its receiver).
+    std::size_t maxOutMessageBytes = 64 * 1024;
+    // Time spans of a room (seconds). Longer (or unlimited) asks are cut to these.
+    double maxEmptyRoomTtl = 300;
+    double maxPlayerTtl = 300;
+    // Rooms: how many the server holds, and how many one connection may create per minute.
+    std::size_t maxRooms = 2000;
+    int maxRoomsCreatedPerMinute = 10;
+    // The room cache (buffered calls, cached events, instantiations): per room and per actor, by entries
+    // and bytes. A call, event or instantiation that would go over is refused whole (not relayed).
+    std::size_t maxCacheEntriesPerRoom = 4096;
+    std::size_t maxCacheBytesPerRoom = 2 * 1024 * 1024;
+    std::size_t maxCacheEntriesPerActor = 1024;
+    std::size_t maxCacheBytesPerActor = 512 * 1024;
+    // Per-kind message rates (per second): ops that make the server build a lot (lobby list, joins,
+    // friend look-ups) and instantiations, which make every other client build an object.
+    int maxCostlyOpsPerSecond = 10;
+    int maxInstantiatesPerSecond = 30;
+    // A peer with more than this many rejected packets (decoding failures) within rejectWindow seconds
+    // is disconnected.
+    int maxRejectedPackets = 32;
+    double rejectWindow = 10;
+    // Warnings about one peer: at most warningBurst full lines per warningInterval seconds, then one
+    // summary line per interval with the count of those left out.
+    int warningBurst = 16;
+    double warningInterval = 1.0;
 };
 
 struct PeerStats {
@@ -68,6 +108,9 @@ struct PeerStats {
     std::uint64_t messagesIn = 0, messagesOut = 0;
     std::uint64_t droppedByRateLimit = 0;  // messages
     std::uint64_t rejected = 0;            // packets or messages that failed decoding or checks
+    std::uint64_t refusedByLimit = 0;      // operations refused with LimitExceeded
+    std::uint64_t oversizedOut = 0;        // messages to this peer not sent: over maxOutMessageBytes
+    std::uint64_t warningsSuppressed = 0;  // warning lines left out (counted in summary lines)
 };
 
 // Rules where the service's contract leaves a choice:
@@ -114,7 +157,8 @@ public:
     // Decodes one packet (bounded; a bad packet is rejected whole with one warning) and handles its
     // messages in order.
     void OnPacket(PeerId peer, Channel channel, std::span<const std::uint8_t> packet);
-    // Expires inactive players and empty rooms whose time to live has passed.
+    // Expires inactive players and empty rooms whose time to live has passed; writes the warning
+    // summaries of intervals that have ended.
     void Update();
     // Sends every packet that is waiting, then closes the peers that were kicked.
     void Flush(PacketSink& out);
@@ -127,6 +171,12 @@ public:
     bool HasRoom(const std::string& name) const { return rooms_.count(name) > 0; }
     int ActivePlayerCount(const std::string& room) const;
     std::size_t CachedEntryCount(const std::string& room) const;
+    std::size_t CachedBytes(const std::string& room) const;
+    // True once the peer's hello was accepted.
+    bool IsWelcomed(PeerId peer) const;
+    // The user id of the welcomed connection that was given this chat ticket (sent with its welcome);
+    // empty for an unknown ticket. Binds a chat connection to what the room service accepted.
+    std::string UserIdOfTicket(const std::string& ticket) const;
     std::vector<std::string> RoomNames() const;
     // Presence of each user id, in the order asked (also used by the chat service's room look-up).
     std::vector<UserPresence> FindUsers(const std::vector<std::string>& userIds) const;
@@ -140,11 +190,20 @@ private:
         PeerId id = 0;
         bool welcomed = false;
         std::string nick, userId;
+        std::string ticket;  // unguessable; names this connection to the chat service
         bool inLobby = false;
         std::string room;  // empty when in no room
         int actor = 0;
         bool closing = false;
         RateWindow window;
+        double kindWindowStart = 0;
+        int costlyOps = 0, instantiates = 0;
+        double rejectWindowStart = 0;
+        int rejectedPackets = 0;
+        double warnWindowStart = 0;
+        int warnedLines = 0;
+        int suppressedLines = 0;
+        std::vector<double> roomsCreated;  // server times of this connection's creates in the last minute
         PeerStats stats;
         std::vector<Pending> out[2];
     };
@@ -175,7 +234,12 @@ private:
         int master = 0;
         int nextActor = 1;
         std::vector<CacheEntry> cache;  // buffered calls, cached events and instantiations, in arrival order
-        std::vector<int> liveViews;     // view ids of instantiated objects
+        std::size_t cacheBytes = 0;     // kept with `cache` by AddToCache and EraseFromCache
+        struct Usage {
+            std::size_t entries = 0, bytes = 0;
+        };
+        std::map<int, Usage> cacheBySender;
+        std::vector<int> liveViews;  // view ids of instantiated objects
         double emptySince = 0;
     };
 
@@ -206,6 +270,7 @@ private:
     void MarkListDirty(const std::string& name);
     void SendRoomListChanges();
     Value RoomListEntry(const std::string& name) const;
+    std::vector<std::vector<std::uint8_t>> RoomListParts(bool full, const List& entries) const;
     IntArray LobbyStats() const;
 
     void Fail(PeerState& peer, Op op, ErrorCode code);
@@ -217,12 +282,29 @@ private:
     RoomState* RoomOf(PeerState& peer);
     bool Admit(PeerState& peer, std::size_t packetBytes);
     bool AdmitMessage(PeerState& peer);
+    bool AdmitKind(PeerState& peer, Op op);
+    // A warning about `peer`, through its per-interval budget.
+    void Warn(PeerState& peer, const std::string& text);
+    void FlushWarningSummary(PeerState& peer);
+    void RejectPacket(PeerState& peer, const std::string& why);
+    // Whether `actor` may add `bytes` more to the room's cache; warns and refuses (LimitExceeded) if not.
+    bool CacheHasRoom(PeerState& peer, RoomState& room, int sender, std::size_t bytes, Op op);
+    void AddToCache(RoomState& room, CacheEntry entry);
+    template <class Pred>
+    void EraseFromCache(RoomState& room, Pred pred);
+    // Whether a property write keeps every bound; sets `why` when it does not.
+    bool PropertiesFit(const RoomState& room, int target, const Table& current, const Table& changes,
+                       std::string& why) const;
+    void SendPlayers(PeerState& peer, RoomState& room, int actor, bool created);
 
     ServerSettings settings_;
     double now_ = 0;
     std::map<PeerId, PeerState> peers_;
     std::map<std::string, std::unique_ptr<RoomState>> rooms_;
     std::uint64_t roomSerial_ = 0;
+    // Straight from the system's source: a seeded generator's output could be predicted from the tickets
+    // an attacker is given itself.
+    std::random_device ticketSource_;
     std::vector<std::string> listDirty_;
     PeerStats total_;
 };

@@ -59,6 +59,9 @@ struct AuthValues {
     CustomAuthenticationType authType = CustomAuthenticationType::None;
     std::string userId;
     Table parameters;
+    // For the chat service: the ticket the room service gave this client (NetworkClient::ChatTicket()),
+    // which proves the user id when the server binds chat ids to room-service identities.
+    std::string ticket;
 };
 
 // Failure codes of operations, with the texts the server sends along (ErrorText).
@@ -69,6 +72,8 @@ enum class ErrorCode : std::int32_t {
     InvalidParameters = -6,
     PropertiesMismatch = -7,  // compare-and-set: an expected value differed
     AccessDenied = -8,        // a player's properties written by someone else, or a master-only key
+    LimitExceeded = -9,       // over one of the server's size, count or rate bounds (ServerSettings)
+    InvalidNickname = -10,    // empty, not UTF-8, or with control characters
     RoomNameTaken = 32766,
     RoomFull = 32765,
     RoomClosed = 32764,

@@ -38,6 +38,7 @@
 #include "game/lobby/kx_ServerSettings.h"
 #include "game/match/kx_MatchTimeManager.h"
 #include "game/match/kx_MatchTimeManagerBase.h"
+#include "game/match/kx_RescueHostages.h"
 #include "net/NetworkClient.h"
 
 namespace zarn::app {
@@ -324,6 +325,8 @@ struct Summary {
     int roundSeconds = 0;
     std::string player;
     int kills = 0, deaths = 0, score = 0;
+    int hostagesRescued = -1, hostagesToRescue = 0;  // -1: not a hostage rescue match
+    std::string winner;
     bool roundFinished = false;
     double gameSeconds = 0;
     long long frames = 0;
@@ -350,6 +353,11 @@ public:
             last_.kills = PlayerPropertyExtensions::GetKills(local);
             last_.deaths = PlayerPropertyExtensions::GetDeaths(local);
             last_.score = PlayerPropertyExtensions::GetScore(local);
+        }
+        if (const kx_RescueHostages* rescue = kx_RescueHostages::Instance(); rescue && rescue->registered) {
+            last_.hostagesRescued = rescue->rescuedHostagesCount;
+            last_.hostagesToRescue = rescue->hostagesToRescue;
+            last_.winner = EnumToString(rescue->GetWinnerTeam());
         }
     }
 
@@ -379,6 +387,10 @@ void PrintSummary(const Summary& s) {
     std::printf("  kills:         %d\n", s.kills);
     std::printf("  deaths:        %d\n", s.deaths);
     std::printf("  score:         %d\n", s.score);
+    if (s.hostagesRescued >= 0) {
+        std::printf("  hostages:      %d/%d rescued\n", s.hostagesRescued, s.hostagesToRescue);
+        std::printf("  winner:        %s\n", s.winner.c_str());
+    }
     std::printf("  game time:     %.1f s in %lld frames (%.2f s of wall time)\n", s.gameSeconds, s.frames,
                 s.wallSeconds);
     ZarnScoreboard::Print(s.scoreboard, s.teams);

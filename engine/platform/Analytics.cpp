@@ -40,9 +40,11 @@ std::string AnalyticsParameters::ToJson() const {
 
 nlohmann::ordered_json AnalyticsParameters::ToJsonObject() const {
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : entries_) {
+    for (const auto& entry : entries_) {
+        // Not a structured binding: clang 14 does not let a lambda capture one.
+        const auto& key = entry.first;
         std::visit(
-            [&](const auto& v) {
+            [&out, &key](const auto& v) {
                 using V = std::decay_t<decltype(v)>;
                 if constexpr (std::is_same_v<V, double>) {
                     out[key] = std::isfinite(v) ? nlohmann::ordered_json(v) : nlohmann::ordered_json(nullptr);
@@ -50,7 +52,7 @@ nlohmann::ordered_json AnalyticsParameters::ToJsonObject() const {
                     out[key] = v;
                 }
             },
-            value);
+            entry.second);
     }
     return out;
 }

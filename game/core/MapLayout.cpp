@@ -58,6 +58,18 @@ std::shared_ptr<MapLayout::CoverPoint> MapLayout::CoverPoint::FromJson(const nlo
     return p;
 }
 
+std::shared_ptr<MapLayout::HostageRescue> MapLayout::HostageRescue::FromJson(const nlohmann::json& content) {
+    auto r = std::make_shared<HostageRescue>();
+    LenientJsonFields f(content, "MapLayout hostage rescue");
+    f.Read("hostages", r->hostages);
+    f.Read("minDistanceBetweenHostages", r->minDistanceBetweenHostages);
+    f.Read("hostageAreaCenter", r->hostageAreaCenter);
+    f.Read("hostageAreaSize", r->hostageAreaSize);
+    f.Read("rescueZoneCenter", r->rescueZoneCenter);
+    f.Read("rescueZoneSize", r->rescueZoneSize);
+    return r;
+}
+
 bool MapLayout::Usable(const Block& block) {
     return !block.name.empty() && IsVec3(block.center) && IsPositiveVec3(block.size);
 }
@@ -75,6 +87,12 @@ bool MapLayout::Usable(const CoverPoint& point) {
     return IsVec3(point.position);
 }
 
+bool MapLayout::Usable(const HostageRescue& rescue) {
+    return rescue.hostages > 0 && rescue.minDistanceBetweenHostages >= 0 &&
+           IsVec3(rescue.hostageAreaCenter) && IsPositiveVec3(rescue.hostageAreaSize) &&
+           IsVec3(rescue.rescueZoneCenter) && IsPositiveVec3(rescue.rescueZoneSize);
+}
+
 engine::Vec3 MapLayout::ToVec3(const std::vector<float>& v) {
     return IsVec3(v) ? engine::Vec3(v[0], v[1], v[2]) : engine::Vec3::Zero();
 }
@@ -89,6 +107,11 @@ std::shared_ptr<MapLayout> MapLayout::FromJson(const nlohmann::json& content) {
     f.Read("bases", map->bases);
     f.Read("spawnPoints", map->spawnPoints);
     f.Read("coverPoints", map->coverPoints);
+    f.Read("hostageRescue", map->hostageRescue);
+    if (map->hostageRescue && !Usable(*map->hostageRescue)) {
+        engine::Log::Warning(engine::Str(map->name, kBadMapHostageRescueLog));
+        map->hostageRescue.reset();
+    }
     if (content.is_object()) {
         if (auto it = content.find("navigation"); it != content.end()) {
             if (auto settings = engine::NavBakeSettings::FromJson(*it)) {

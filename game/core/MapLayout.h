@@ -24,6 +24,9 @@ inline constexpr std::string_view kBadMapCoverPointLog =
     ": a cover point needs a position of three numbers; the point is left out.";
 inline constexpr std::string_view kBadMapCoverNeighbourLog =
     ": a cover point names a neighbour that is not another cover point of the map; it is ignored.";
+inline constexpr std::string_view kBadMapHostageRescueLog =
+    ": the hostage rescue section needs hostages above 0, a distance of at least 0 and two areas of a "
+    "centre and a size of three numbers, the sizes above 0; the mode's defaults are used.";
 inline constexpr std::string_view kBadMapNavigationLog =
     ": the navigation settings are unusable; the defaults are used.";
 
@@ -67,6 +70,15 @@ public:
         static std::shared_ptr<CoverPoint> FromJson(const nlohmann::json& content);
     };
 
+    // Where hostage rescue places its hostages, and the zone a rescued hostage runs to (boxes).
+    struct HostageRescue {
+        int hostages = 3;
+        float minDistanceBetweenHostages = 40;
+        std::vector<float> hostageAreaCenter, hostageAreaSize;
+        std::vector<float> rescueZoneCenter, rescueZoneSize;
+        static std::shared_ptr<HostageRescue> FromJson(const nlohmann::json& content);
+    };
+
     std::string name;
     std::string groundTag = "Ground";
     std::string spawnMode = "Random";  // "Random" or "Sequential"
@@ -75,12 +87,14 @@ public:
     std::vector<Base> bases;
     std::vector<SpawnPoint> spawnPoints;
     std::vector<CoverPoint> coverPoints;
+    std::shared_ptr<HostageRescue> hostageRescue;  // null: the mode's defaults
 
     // Whether an entry holds what building it needs.
     static bool Usable(const Block& block);
     static bool Usable(const Base& base);
     static bool Usable(const SpawnPoint& point);
     static bool Usable(const CoverPoint& point);
+    static bool Usable(const HostageRescue& rescue);
     static engine::Vec3 ToVec3(const std::vector<float>& v);
 
     static std::shared_ptr<MapLayout> FromJson(const nlohmann::json& content);

@@ -21,6 +21,8 @@
 #include "game/core/kx_NetSession.h"
 #include "game/core/kx_RoomSettings.h"
 #include "game/hud/MatchHud.h"
+#include "game/match/HostageRescueContent.h"
+#include "game/match/MatchResultsContent.h"
 #include "game/match/kx_CountDown.h"
 #include "game/match/kx_FreeForAll.h"
 #include "game/match/kx_FreeForAllUI.h"
@@ -171,6 +173,8 @@ void BuildMatchScene(engine::World& world, const MapLayout& map) {
     clock->AddComponent<net::NetworkView>()->SetViewID(kMatchTimeManagerViewID);
     clock->AddComponent<kx_MatchTimeManager>();
     clock->AddComponent<kx_CountDown>();
+    BuildHostageRescue(world, map);
+    BuildMatchResults(world);
     // Last: the hub reads the room settings' team rules when it wakes.
     BuildMatchHud(world);
 

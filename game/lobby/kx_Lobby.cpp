@@ -597,6 +597,7 @@ void kx_Lobby::CreateRoom(const RoomSetup& setup) {
     options.isOpen = true;
     options.customRoomProperties = setup.ToRoomProperties();
     options.customRoomPropertiesForLobby = options.customRoomProperties.Keys();
+    for (std::string_view key : kMasterOnlyRoomKeys) options.masterOnlyKeys.emplace_back(key);
     options.emptyRoomTtl = 0;
     options.cleanupCacheOnLeave = true;
     options.publishUserId = true;

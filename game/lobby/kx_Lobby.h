@@ -10,12 +10,29 @@
 #include "engine/Coroutine.h"
 #include "game/core/GameEnums.h"
 #include "game/core/NetCallbackMembership.h"
+#include "game/core/PropertyKeys.h"
 #include "game/core/kx_NetHelper.h"
 #include "game/hud/UiTextKeys.h"
 #include "game/lobby/RoomSetup.h"
 #include "game/match/GameModeSettings.h"
 #include "net/Callbacks.h"
 #include "net/Types.h"
+
+// Room keys that only the master client may write in a room the lobby creates; the server refuses
+// anyone else's write. Every room key the game has is one: each is written by the master alone.
+//   match state: RoomTime (the round's start stamp), rTs (time state), WaitingState, rTs1 and rTs2
+//     (team scores): a non-master writing these could end or restart a round, or decide it;
+//   room setup: rGm (mode), rTr (round time), rLn (scene), rGpr (round style), rAt (auto team),
+//     rCsn (map name), rG (goal), rFf (friendly fire), rMp (max ping), rPsw (has password), rWb (bots):
+//     set at creation, shown in the lobby and in summaries, never changed by a player.
+inline constexpr std::string_view kMasterOnlyRoomKeys[] = {
+    RoomPropertyKeys::RoomTime,     RoomPropertyKeys::TimeState,  RoomPropertyKeys::WaitingState,
+    RoomPropertyKeys::Team1Score,   RoomPropertyKeys::Team2Score, RoomPropertyKeys::GameMode,
+    RoomPropertyKeys::RoundTime,    RoomPropertyKeys::SceneName,  RoomPropertyKeys::RoundStyle,
+    RoomPropertyKeys::AutoTeam,     RoomPropertyKeys::MapName,    RoomPropertyKeys::GameGoal,
+    RoomPropertyKeys::FriendlyFire, RoomPropertyKeys::MaxPing,    RoomPropertyKeys::HasPassword,
+    RoomPropertyKeys::WithBots,
+};
 
 // Region codes as stored; the drop-down lists them in this order without `none`.
 enum class SeverRegionCode {

@@ -62,6 +62,13 @@ bool IsWorldCause(DamageCause cause) {
     }
 }
 
+// A hit further from the attacker than its weapon reaches: allowed this much more, for the distance
+// the attacker's copy here lags behind where it shot from.
+constexpr float kRangeSlack = 1.5f;
+constexpr float kRangeSlackMetres = 15.0f;
+// A call older than this (server time) was replayed from the room's cache to a late joiner.
+constexpr double kReplayAge = 1.0;
+
 bool IsKnownCause(int cause) {
     return !EnumToString(static_cast<DamageCause>(cause)).empty();
 }
@@ -107,7 +114,30 @@ std::string_view RefuseSyncDamage(const SyncDamageRequest& r) {
     if (!r.weapon) return SyncDamageRefusal::UnknownWeapon;
     const long long bound = static_cast<long long>(r.weapon->Damage) * (r.headshot ? 5 : 1);
     if (r.damage > bound) return SyncDamageRefusal::OverWeaponDamage;
+    if (!r.judgeSituation || cause == DamageCause::Bot) return {};
+    if (!r.attackerAlive) return SyncDamageRefusal::NoLivingAttacker;
+    if (!r.withinFireRate) return SyncDamageRefusal::OverFireRate;
+    if (r.weapon->Range > 0 && r.attackerDistance >= 0 &&
+        r.attackerDistance > static_cast<float>(r.weapon->Range) * kRangeSlack + kRangeSlackMetres) {
+        return SyncDamageRefusal::OutOfRange;
+    }
+    if (r.sameTeam && !r.friendlyFire) return SyncDamageRefusal::FriendlyFireOff;
     return {};
+}
+
+bool HitRateBudget::Admit(double now, const kx_GunInfo& weapon) {
+    constexpr double kMaxCredit = 2;
+    constexpr double kRateSlack = 0.9;
+    constexpr int kPelletsPerShot = 16;  // at least any shotgun's pellet count
+    if (started && now > last) {
+        credit = std::min(kMaxCredit, credit + (now - last) / std::max(1e-3, weapon.FireRate * kRateSlack));
+    }
+    started = true;
+    last = std::max(last, now);
+    const double cost = weapon.Type == GunType::Shotgun ? 1.0 / kPelletsPerShot : 1.0;
+    if (credit + 1e-9 < cost) return false;
+    credit -= cost;
+    return true;
 }
 
 // ---- lifecycle ----------------------------------------------------------------------------------
@@ -357,6 +387,7 @@ void kx_PlayerHealthManager::SyncDamage(int damage, std::string attackerName, st
     request.victimOwnerActor = view ? view->OwnerActor() : 0;
     request.masterActor = master ? master->actorNumber : 0;
     request.weapon = Weapon(gunId);
+    JudgeSituation(request, gunId, info);
     if (const std::string_view why = RefuseSyncDamage(request); !why.empty()) {
         engine::Log::Warning(engine::Str(kRefusedDamageLog, why, " (sender ", info.senderActor,
                                          ", attacker '", attackerName, "')"));
@@ -375,7 +406,37 @@ void kx_PlayerHealthManager::SyncDamage(int damage, std::string attackerName, st
     if (!isMine()) RememberHit(hit);
     // Spawn protection is judged at the time the server saw the hit, the same moment for every peer.
     if (dead_ || info.timestamp < spawnProtectionEnd_) return;
+    // Spent only on admitted hits: a refused flood does not starve the attacker's honest ones.
+    if (request.judgeSituation && request.weapon && request.cause == static_cast<int>(DamageCause::Player))
+        hitBudgets_[{info.senderActor, gunId}].Admit(info.timestamp, *request.weapon);
     ApplyDamage(hit);
+}
+
+// What this peer sees of a player's hit: the attacker's character (alive, where it last was, its team),
+// its fire rate on this victim and the room's friendly fire. Only for another player's live hit.
+void kx_PlayerHealthManager::JudgeSituation(SyncDamageRequest& r, int gunId, const net::MessageInfo& info) {
+    const auto cause = static_cast<DamageCause>(r.cause);
+    const bool fromPlayer =
+        cause == DamageCause::Player || (cause == DamageCause::Explosion && !r.attackerName.empty());
+    if (!fromPlayer || r.senderActor == r.victimOwnerActor || !r.weapon) return;
+    if (NetworkTime() - info.timestamp > kReplayAge) return;
+    r.judgeSituation = true;
+    const kx_PlayerHealthManager* attacker = nullptr;
+    for (const kx_PlayerHealthManager* h : world().FindObjectsOfType<kx_PlayerHealthManager>()) {
+        const net::NetworkView* v = h->NetView();
+        if (h != this && v && !v->IsRoomObject() && v->OwnerActor() == r.senderActor) attacker = h;
+    }
+    r.attackerAlive = attacker && !attacker->dead_ && attacker->gameObject()->activeInHierarchy();
+    if (!attacker) return;
+    r.attackerDistance = engine::Vec3::Distance(attacker->transform()->position(), transform()->position());
+    const Team team = attacker->victimTeam_;
+    r.sameTeam = !isOneTeamMode() && team == victimTeam_ && team != Team::None && team != Team::All;
+    const net::Value* ff = kx_NetSession::GetRoomProperties().Find(RoomPropertyKeys::FriendlyFire);
+    r.friendlyFire = ff && ff->TryGet(r.friendlyFire) && r.friendlyFire;
+    if (cause == DamageCause::Player) {
+        HitRateBudget probe = hitBudgets_[{r.senderActor, gunId}];
+        r.withinFireRate = probe.Admit(info.timestamp, *r.weapon);
+    }
 }
 
 void kx_PlayerHealthManager::PickUpHealth(std::int32_t value, const net::MessageInfo& info) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/Curve.h"
@@ -60,7 +61,23 @@ inline constexpr std::string_view NotMaster = "only the master client reports da
 inline constexpr std::string_view NotAttacker = "the sender is not the attacker it names";
 inline constexpr std::string_view UnknownWeapon = "unknown weapon id";
 inline constexpr std::string_view OverWeaponDamage = "more damage than the weapon deals";
+inline constexpr std::string_view NoLivingAttacker = "the attacker has no living character in the room";
+inline constexpr std::string_view OverFireRate = "hits come faster than the weapon fires";
+inline constexpr std::string_view OutOfRange = "the victim is beyond the weapon's range of the attacker";
+inline constexpr std::string_view FriendlyFireOff = "friendly fire is off in this room";
 }  // namespace SyncDamageRefusal
+
+// How fast one attacker's hits with one weapon on one victim may come, as credit in shots: it refills at the
+// weapon's fire rate (with a tenth to spare) up to two shots, so a hit relayed late followed by one on time
+// is not refused. A shotgun's pellets share one shot.
+struct HitRateBudget {
+    double credit = 2;
+    double last = 0;
+    bool started = false;
+    // `now` is the server's time of the hit; false (and nothing spent) when the weapon could not have
+    // fired it.
+    bool Admit(double now, const kx_GunInfo& weapon);
+};
 
 // What a receiver knows of one "SyncDamage". The sender is the one the server stamped.
 struct SyncDamageRequest {
@@ -73,11 +90,21 @@ struct SyncDamageRequest {
     int victimOwnerActor = 0;
     int masterActor = 0;
     const kx_GunInfo* weapon = nullptr;  // the weapon of the gun id, null when the id names none
+    // What the receiver sees of the hit's situation, judged for a live hit (not one replayed from the
+    // room's cache to a player who joined later: the situation then is not the one of the hit).
+    bool judgeSituation = false;
+    bool attackerAlive = true;
+    float attackerDistance = -1;  // metres from the attacker's last known position; negative: unknown
+    bool sameTeam = false;        // attacker and victim on one team in a team mode
+    bool friendlyFire = false;    // the room's setting
+    bool withinFireRate = true;
 };
 
 // Who may cause which damage: the victim's owner for damage it does to itself or takes from the
 // world (its owner could set its health anyway); the master client for bots; the attacker it names
-// for players and their explosions, within the weapon's damage (five times on the head). Empty when
+// for players and their explosions, within the weapon's damage (five times on the head); and, for a live
+// hit from another player, an attacker alive in the room, within its weapon's fire rate and range (half
+// as much again plus 15 m for latency), not on its own team unless friendly fire is on. Empty when
 // admitted, else the reason.
 std::string_view RefuseSyncDamage(const SyncDamageRequest& request);
 
@@ -171,6 +198,7 @@ private:
     static constexpr std::size_t kRememberedHits = 64;
 
     void EnsureInitialised();
+    void JudgeSituation(SyncDamageRequest& request, int gunId, const net::MessageInfo& info);
     bool SentByOwner(const net::MessageInfo& info, std::string_view call) const;
     void ApplyDamage(const Hit& hit);
     void RememberHit(const Hit& hit);
@@ -193,6 +221,7 @@ private:
     int currentHealth_ = 100;
     bool dead_ = false;
     std::string lastAttackerName_;
+    std::map<std::pair<int, int>, HitRateBudget> hitBudgets_;  // by attacker actor and gun id
     Team victimTeam_ = Team::None;
     double spawnProtectionEnd_ = 0;
     bool regenerate_ = true;

@@ -7,7 +7,7 @@
 # Every step is bounded by `timeout`, so a hang fails the test instead of blocking the run.
 set -uo pipefail
 
-case_name=${1:?offline, online, signals, automatch or teams}
+case_name=${1:?offline, online, signals, automatch, teams or rescue}
 zarn=${2:?path of zarn}
 server=${3:?path of zarn-server}
 work=$(mktemp -d "${TMPDIR:-/tmp}/zarn-e2e.XXXXXX")
@@ -50,6 +50,16 @@ run_offline() {
     expect "$work/play.out" '^  round: +finished$'
     expect "$work/play.out" '^  player: +YOU$'
     expect "$work/play.out" '^  kills: +[0-9]+$'
+
+    # Hostage rescue offline: the mode registers and the summary tells the rescues and the winner.
+    timeout 120 "$zarn" play --mode RH --time 20 --seed 7 --home "$work/home" >"$work/rescue.out" \
+        2>"$work/rescue.err"
+    code=$?
+    [[ $code -eq 0 ]] || fail "zarn play --mode RH exited with $code"
+    expect "$work/rescue.out" '^Game Mode: Hostage Rescue$'
+    expect "$work/rescue.out" '^  mode: +RH$'
+    expect "$work/rescue.out" '^  hostages: +0/3 rescued$'
+    expect "$work/rescue.out" '^  winner: +None$'
 
     # A bad command line and an unknown map fail with a message and a non-zero status.
     timeout 30 "$zarn" play --time 0 >"$work/bad.out" 2>"$work/bad.err"
@@ -243,6 +253,19 @@ run_teams() {
     expect "$work/host.out" 'Player connected: Bob'
 }
 
+# A hosted hostage rescue room plays the mode whatever the main menu last offered.
+run_rescue() {
+    local server_pid port
+    start_server server
+    timeout 90 "$zarn" host --server "127.0.0.1:$port" --name Alice --room hostages --mode RH --time 300 \
+        --seconds 8 --timeout 60 --verbose --home "$work/home-a" >"$work/host.out" 2>"$work/host.err"
+    local code=$?
+    [[ $code -eq 0 ]] || fail "zarn host --mode RH exited with $code"
+    expect "$work/host.out" '^Game Mode: Hostage Rescue$'
+    expect "$work/host.out" "^zarn: Alice spawned as '.+' on Factory .*, team Team1$"
+    expect "$work/host.out" '^  mode: +RH$'
+    expect "$work/host.out" '^  hostages: +0/3 rescued$'
+}
 
 # scoreboard FILE: the scoreboard and results lines of a run's summary.
 scoreboard() {
@@ -362,6 +385,7 @@ case $case_name in
     signals) run_signals ;;
     automatch) run_automatch ;;
     teams) run_teams ;;
+    rescue) run_rescue ;;
     bots) run_bots ;;
     seed) run_seed ;;
     online_bots) run_online_bots ;;

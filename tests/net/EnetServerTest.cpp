@@ -34,7 +34,10 @@ TEST_F(EnetServerTest, RoomAndChatConnectionsShareThePortAndHearTheShutdown) {
     ChatLog log;
     ChatClient chat(log);
     chat.SetTransport(std::make_unique<EnetClientTransport>(h.ClientSettings()));
-    ASSERT_TRUE(chat.Connect("app", "zarn-udp", AuthValues{CustomAuthenticationType::None, "user1", {}}));
+    // The chat id is proven with the ticket the room service gave the same client.
+    ASSERT_TRUE(
+        chat.Connect("app", "zarn-udp",
+                     AuthValues{CustomAuthenticationType::None, "user1", {}, h.Client(0).ChatTicket()}));
     ASSERT_TRUE(h.StepUntil([&] {
         chat.Service();
         return chat.CanChat();

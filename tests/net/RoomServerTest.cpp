@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "net/RoomServer.h"
 #include "tests/support/EngineFixture.h"
@@ -14,7 +15,9 @@ using namespace net;
 // Peers that speak raw protocol messages to a server, with the server's output decoded per peer.
 class RoomServerTest : public zarn::test::EngineTest, public PacketSink {
 protected:
-    RoomServerTest() : server_(Settings()) {}
+    RoomServerTest() { server_.emplace(Settings()); }
+    // A fresh server with other settings (no peers yet).
+    void Restart(const ServerSettings& s) { server_.emplace(s); }
     static ServerSettings Settings() {
         ServerSettings s;
         s.appVersion = "1.0";
@@ -32,13 +35,13 @@ protected:
 
     void Raw(PeerId peer, Op op, std::vector<Value> params, Channel ch = Channel::Reliable) {
         auto packet = EncodePacket({EncodeMessage(MakeMessage(op, std::move(params)))});
-        server_.OnPacket(peer, ch, packet);
-        server_.Flush(*this);
+        server_->OnPacket(peer, ch, packet);
+        server_->Flush(*this);
     }
     // Connects and says hello; returns the peer id.
     PeerId Connect(const std::string& nick, const std::string& version = "1.0") {
         const PeerId id = nextPeer_++;
-        server_.OnPeerConnected(id);
+        server_->OnPeerConnected(id);
         Raw(id, Op::Hello, {Value(version), Value(nick), Value("uid-" + nick)});
         return id;
     }
@@ -71,7 +74,7 @@ protected:
         return f.empty() ? 0 : f.back().params[1].Get<std::int32_t>();
     }
 
-    RoomServer server_;
+    std::optional<RoomServer> server_;
     std::map<PeerId, std::vector<Message>> inbox_;
     std::map<PeerId, std::vector<std::vector<std::uint8_t>>> raw_;
     std::vector<PeerId> closed_;
@@ -85,11 +88,11 @@ TEST_F(RoomServerTest, VersionMismatchIsRefusedAndClosed) {
     EXPECT_EQ(refused[0].params[0].Get<std::uint8_t>(),
               static_cast<std::uint8_t>(DisconnectCause::InvalidVersion));
     EXPECT_EQ(closed_, std::vector<PeerId>{p});
-    EXPECT_EQ(server_.PeerCount(), 0u);
+    EXPECT_EQ(server_->PeerCount(), 0u);
     // Before a hello nothing but the hello is served.
-    server_.OnPeerConnected(50);
+    server_->OnPeerConnected(50);
     Raw(50, Op::CreateRoom, {Value("x"), Value(Table{}), Value("")});
-    EXPECT_FALSE(server_.HasRoom("x"));
+    EXPECT_FALSE(server_->HasRoom("x"));
     EXPECT_TRUE(log().ContainsWarning("before its hello"));
 }
 
@@ -136,7 +139,7 @@ TEST_F(RoomServerTest, PasswordIsCheckedAndNeverSent) {
     EXPECT_EQ(FailCode(b),
               static_cast<int>(ErrorCode::NoMatchFound));  // password rooms are not joined at random
     Join(b, "locked", secret);
-    EXPECT_EQ(server_.ActivePlayerCount("locked"), 2);
+    EXPECT_EQ(server_->ActivePlayerCount("locked"), 2);
     auto list = Peek(lobby, Op::RoomList);
     ASSERT_FALSE(list.empty());
     EXPECT_TRUE(list.back().params[1].AsList()[0].AsTable().Get<bool>("p"));  // has-password flag only
@@ -249,7 +252,7 @@ TEST_F(RoomServerTest, BufferedCallsReplayInOrderAndGoWithTheirViewOrSender) {
     EXPECT_EQ(replayed(late), (std::vector<std::string>{"+Player", "second"}));
     Raw(late, Op::LeaveRoom, {Value(false)});
     Raw(b, Op::LeaveRoom, {Value(false)});
-    EXPECT_EQ(server_.CachedEntryCount("r"), 0u);
+    EXPECT_EQ(server_->CachedEntryCount("r"), 0u);
 }
 
 TEST_F(RoomServerTest, CachedEventsReplayAndCleanUp) {
@@ -346,7 +349,7 @@ TEST_F(RoomServerTest, RoomListIsFullOnJoinThenChanges) {
     ASSERT_EQ(lists.size(), 1u);
     EXPECT_FALSE(lists[0].params[0].Get<bool>());
     EXPECT_TRUE(lists[0].params[1].AsList()[0].AsTable().Get<bool>("r"));
-    EXPECT_FALSE(server_.HasRoom("one"));
+    EXPECT_FALSE(server_->HasRoom("one"));
 }
 
 TEST_F(RoomServerTest, InactivePlayerKeepsActorUntilTtl) {
@@ -355,21 +358,21 @@ TEST_F(RoomServerTest, InactivePlayerKeepsActorUntilTtl) {
     o.playerTtl = 10;
     Create(a, "r", o);
     Join(b, "r");
-    server_.OnPeerDisconnected(b);  // a lost connection leaves as inactive
-    server_.Flush(*this);
+    server_->OnPeerDisconnected(b);  // a lost connection leaves as inactive
+    server_->Flush(*this);
     auto left = Take(a, Op::PlayerLeft);
     ASSERT_EQ(left.size(), 1u);
     EXPECT_TRUE(left[0].params[1].Get<bool>());
-    server_.SetTime(5);
+    server_->SetTime(5);
     PeerId back = Connect("b");  // same user id: the same actor comes back
     Join(back, "r");
     auto joined = Take(back, Op::JoinedRoom);
     ASSERT_EQ(joined.size(), 1u);
     EXPECT_EQ(joined[0].params[4].Get<std::int32_t>(), 2);
     Raw(back, Op::LeaveRoom, {Value(true)});
-    server_.SetTime(16);
-    server_.Update();
-    server_.Flush(*this);
+    server_->SetTime(16);
+    server_->Update();
+    server_->Flush(*this);
     left = Take(a, Op::PlayerLeft);
     ASSERT_EQ(left.size(), 2u);
     EXPECT_FALSE(left[1].params[1].Get<bool>());  // the final leave after the time to live
@@ -384,22 +387,22 @@ TEST_F(RoomServerTest, KickIsMasterOnlyAndClosesTheConnection) {
     Raw(a, Op::Kick, {Value(2)});
     EXPECT_EQ(Take(b, Op::Closing).size(), 1u);
     EXPECT_EQ(closed_, std::vector<PeerId>{b});
-    EXPECT_EQ(server_.ActivePlayerCount("r"), 1);
+    EXPECT_EQ(server_->ActivePlayerCount("r"), 1);
 }
 
 TEST_F(RoomServerTest, RateLimitDropsExcessWithOneWarning) {
     PeerId a = Connect("a");
     Create(a, "r");
-    server_.SetTime(10);  // a fresh one-second window
+    server_->SetTime(10);  // a fresh one-second window
     log().Clear();
     std::vector<std::vector<std::uint8_t>> messages;
     for (int i = 0; i < 700; ++i) messages.push_back(EncodeMessage(MakeMessage(Op::Ping, {Value(1.0 * i)})));
-    server_.OnPacket(a, Channel::Unreliable, EncodePacket(messages));
-    server_.Flush(*this);
+    server_->OnPacket(a, Channel::Unreliable, EncodePacket(messages));
+    server_->Flush(*this);
     EXPECT_EQ(Take(a, Op::Pong).size(), 600u);
-    EXPECT_EQ(server_.Stats(a).droppedByRateLimit, 100u);
+    EXPECT_EQ(server_->Stats(a).droppedByRateLimit, 100u);
     EXPECT_EQ(log().Count(engine::LogLevel::Warning), 1);
-    server_.SetTime(11.5);  // the next window
+    server_->SetTime(11.5);  // the next window
     Raw(a, Op::Ping, {Value(2.0)});
     EXPECT_EQ(Take(a, Op::Pong).size(), 1u);
 }
@@ -408,11 +411,291 @@ TEST_F(RoomServerTest, BadPacketsAreRejectedWithOneWarningAndServiceGoesOn) {
     PeerId a = Connect("a");
     log().Clear();
     std::vector<std::uint8_t> junk{kWireVersion, 1, 5, static_cast<std::uint8_t>(Op::Ping), 1, 99, 0, 0};
-    server_.OnPacket(a, Channel::Reliable, junk);
+    server_->OnPacket(a, Channel::Reliable, junk);
     EXPECT_EQ(log().Count(engine::LogLevel::Warning), 1);
-    EXPECT_EQ(server_.Stats(a).rejected, 1u);
+    EXPECT_EQ(server_->Stats(a).rejected, 1u);
     Create(a, "still-works");
-    EXPECT_TRUE(server_.HasRoom("still-works"));
+    EXPECT_TRUE(server_->HasRoom("still-works"));
+}
+
+// ---- bounds on what one client can make the server hold or send
+
+std::string Blob(std::size_t n) {
+    return std::string(n, 'x');
+}
+int Code(ErrorCode c) {
+    return static_cast<int>(c);
+}
+
+TEST_F(RoomServerTest, PropertyWritesOverTheBoundsAreRefusedWhole) {
+    PeerId a = Connect("a"), b = Connect("b");
+    RoomOptions o;
+    o.customRoomPropertiesForLobby = {"map", "mode"};
+    Create(a, "r", o);
+    Join(b, "r");
+    struct Case {
+        const char* name;
+        int target;                 // 0: the room, else b's own actor (2)
+        std::vector<Table> writes;  // the last one is the one judged
+        bool accepted;
+    };
+    const std::vector<Case> cases = {
+        {"one value over its bound", 2, {Table{{"k", Value(Blob(5000))}}}, false},
+        {"a player's set over its bound",
+         2,
+         {Table{{"a", Value(Blob(2000))}}, Table{{"b", Value(Blob(2000))}}, Table{{"c", Value(Blob(2000))}}},
+         false},
+        {"the room's set over its bound",
+         0,
+         {Table{{"r1", Value(Blob(3900))},
+                {"r2", Value(Blob(3900))},
+                {"r3", Value(Blob(3900))},
+                {"r4", Value(Blob(3900))},
+                {"r5", Value(Blob(3900))},
+                {"r6", Value(Blob(3900))},
+                {"r7", Value(Blob(3900))},
+                {"r8", Value(Blob(3900))},
+                {"r9", Value(Blob(3900))}}},
+         false},
+        {"lobby-listed keys over their bound",
+         0,
+         {Table{{"map", Value(Blob(700))}, {"mode", Value(Blob(700))}}},
+         false},
+        {"within every bound", 2, {Table{{"k", Value(Blob(1000))}}}, true},
+        {"a removal always fits", 2, {Table{{"k", Value()}}}, true},
+    };
+    for (const Case& c : cases) {
+        ClearInboxes();
+        for (const Table& t : c.writes) Raw(b, Op::SetProperties, {Value(c.target), Value(t), Value()});
+        const int code = FailCode(b);
+        EXPECT_EQ(code, c.accepted ? 0 : Code(ErrorCode::LimitExceeded)) << c.name;
+        if (!c.accepted) {
+            // Refused whole: the other player saw at most the writes before the judged one.
+            EXPECT_EQ(Take(a, Op::PropertiesChanged).size(), c.writes.size() - 1) << c.name;
+        }
+        Raw(b, Op::SetProperties,
+            {Value(2), Value(Table{{"a", Value()}, {"b", Value()}, {"c", Value()}}), Value()});
+    }
+    EXPECT_GE(server_->Stats(b).refusedByLimit, 4u);
+}
+
+// The attacks: a non-master fills the lobby-listed keys (every lobby client lost the room list), or
+// fills properties until the join message of the next player no longer fits.
+TEST_F(RoomServerTest, LobbyListAndJoinsSurviveOversizedProperties) {
+    PeerId a = Connect("a"), b = Connect("b"), lobby = Connect("lobby");
+    RoomOptions o;
+    o.customRoomPropertiesForLobby = {"k1", "k2", "k3", "k4", "k5"};
+    Create(a, "duo", o);
+    Join(b, "duo");
+    // One key per write, each within the decoder's message limit.
+    for (int i = 1; i <= 5; ++i) {
+        Raw(b, Op::SetProperties,
+            {Value(0), Value(Table{{"k" + std::to_string(i), Value(Blob(15000))}}), Value()});
+    }
+    for (int i = 1; i <= 6; ++i) {
+        const Table own{{"p" + std::to_string(i), Value(Blob(15000))}};
+        Raw(b, Op::SetProperties, {Value(2), Value(own), Value()});
+        Raw(b, Op::SetProperties, {Value(0), Value(own), Value()});
+    }
+    EXPECT_EQ(Take(b, Op::OperationFailed).size(), 17u);
+    EXPECT_TRUE(Take(a, Op::PropertiesChanged).empty());
+
+    Raw(lobby, Op::JoinLobby, {});
+    auto lists = Take(lobby, Op::RoomList);
+    ASSERT_EQ(lists.size(), 1u);
+    ASSERT_EQ(lists[0].params[1].AsList().size(), 1u);
+    EXPECT_EQ(RoomInfo::FromTable(lists[0].params[1].AsList()[0].AsTable()).name, "duo");
+    Join(lobby, "duo");
+    EXPECT_EQ(Take(lobby, Op::JoinedRoom).size(), 1u);
+}
+
+TEST_F(RoomServerTest, RoomListGoesInPartsThatEachFit) {
+    RoomOptions o;
+    o.customRoomPropertiesForLobby = {"tag"};
+    constexpr int kRooms = 80;
+    for (int i = 0; i < kRooms; ++i) {
+        o.customRoomProperties.Set("tag", Value(Blob(900)));
+        Create(Connect("c" + std::to_string(i)), "room" + std::to_string(i), o);
+    }
+    PeerId lobby = Connect("lobby");
+    Raw(lobby, Op::JoinLobby, {});
+    const auto parts = Take(lobby, Op::RoomList);
+    ASSERT_GT(parts.size(), 1u);
+    std::size_t rooms = 0;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        EXPECT_EQ(parts[i].params[0].Get<bool>(), i == 0) << "only the first part replaces the list";
+        rooms += parts[i].params[1].AsList().size();
+        EXPECT_LE(EncodeMessage(parts[i]).size(), server_->Settings().maxRoomListPartBytes + 64);
+    }
+    EXPECT_EQ(rooms, static_cast<std::size_t>(kRooms));
+}
+
+TEST_F(RoomServerTest, JoinOfABigRoomCarriesEveryPlayersProperties) {
+    constexpr int kPlayers = 24;  // 24 full sets do not fit one join message
+    std::vector<PeerId> peers;
+    for (int i = 0; i < kPlayers; ++i) {
+        peers.push_back(Connect("p" + std::to_string(i)));
+        if (i == 0) {
+            Create(peers[0], "big");
+        } else {
+            Join(peers[i], "big");
+        }
+        server_->SetTime(i + 1.0);  // within every rate
+        Raw(peers[i], Op::SetProperties, {Value(i + 1), Value(Table{{"s", Value(Blob(3900))}}), Value()});
+    }
+    ASSERT_EQ(server_->ActivePlayerCount("big"), kPlayers);
+    PeerId late = Connect("late");
+    Join(late, "big");  // the fixture checks every packet decodes within a client's limits
+    auto joined = Take(late, Op::JoinedRoom);
+    ASSERT_EQ(joined.size(), 1u);
+    std::map<int, bool> hasProps;
+    for (const Value& p : joined[0].params[6].AsList()) {
+        hasProps[p.AsList()[0].Get<std::int32_t>()] = p.AsList()[3].AsTable().Has("s");
+    }
+    for (const Message& m : Take(late, Op::PropertiesChanged)) {
+        if (m.params[1].AsTable().Has("s")) hasProps[m.params[0].Get<std::int32_t>()] = true;
+    }
+    for (int actor = 1; actor <= kPlayers; ++actor) EXPECT_TRUE(hasProps[actor]) << actor;
+}
+
+TEST_F(RoomServerTest, RoomLifetimesAndCountsAreBounded) {
+    ServerSettings s = Settings();
+    s.maxRooms = 12;
+    Restart(s);
+    PeerId a = Connect("a");
+    RoomOptions forever;
+    forever.emptyRoomTtl = 1e9;
+    forever.playerTtl = -1;
+    Create(a, "long", forever);
+    auto joined = Take(a, Op::JoinedRoom);
+    ASSERT_EQ(joined.size(), 1u);
+    const RoomOptions shown = RoomOptions::FromTable(joined[0].params[3].AsTable());
+    EXPECT_EQ(shown.emptyRoomTtl, s.maxEmptyRoomTtl);
+    EXPECT_EQ(shown.playerTtl, s.maxPlayerTtl);
+    Raw(a, Op::LeaveRoom, {Value(false)});
+    // Ten creates a minute per connection: the eleventh is refused, a minute later it is not.
+    for (int i = 1; i < 11; ++i) {
+        server_->SetTime(i * 0.2);
+        Create(a, "r" + std::to_string(i), forever);
+        Raw(a, Op::LeaveRoom, {Value(false)});
+    }
+    const auto fails = Take(a, Op::OperationFailed);
+    EXPECT_EQ(std::count_if(fails.begin(), fails.end(),
+                            [](const Message& m) {
+                                return m.params[0].Get<std::uint8_t>() ==
+                                           static_cast<std::uint8_t>(Op::CreateRoom) &&
+                                       m.params[1].Get<std::int32_t>() == Code(ErrorCode::LimitExceeded);
+                            }),
+              1);
+    EXPECT_EQ(server_->RoomCount(), 10u);
+    server_->SetTime(61);
+    for (int i = 0; i < 3; ++i) {
+        server_->SetTime(61 + i);
+        Create(Connect("b" + std::to_string(i)), "b" + std::to_string(i));
+    }
+    EXPECT_EQ(server_->RoomCount(), 12u);  // the server's own bound
+    EXPECT_FALSE(server_->HasRoom("b2"));
+    server_->SetTime(61 + s.maxEmptyRoomTtl + 1);
+    server_->Update();
+    EXPECT_FALSE(server_->HasRoom("long"));
+    EXPECT_EQ(server_->RoomCount(), 2u);  // only the occupied ones
+}
+
+TEST_F(RoomServerTest, RoomCacheIsBoundedPerActorAndPerRoom) {
+    ServerSettings s = Settings();
+    s.maxCacheEntriesPerActor = 5;
+    s.maxCacheEntriesPerRoom = 8;
+    s.maxCacheBytesPerActor = 1 << 20;
+    Restart(s);
+    PeerId a = Connect("a"), b = Connect("b");
+    Create(a, "r");
+    Join(b, "r");
+    auto buffered = [&](PeerId p, int view) {
+        Raw(p, Op::Rpc,
+            {Value(view), Value("M"), Value(static_cast<std::uint8_t>(RpcTarget::AllBuffered)), Value(0),
+             Value(List{})});
+    };
+    for (int i = 0; i < 6; ++i) buffered(a, 1001);
+    EXPECT_EQ(FailCode(a), Code(ErrorCode::LimitExceeded));
+    EXPECT_EQ(Take(b, Op::RpcCall).size(), 5u);  // the refused call is not relayed either
+    for (int i = 0; i < 4; ++i) {
+        Raw(b, Op::RaiseEvent,
+            {Value(static_cast<std::uint8_t>(3)), Value(i), Value(static_cast<std::uint8_t>(0)),
+             Value(IntArray{}), Value(static_cast<std::uint8_t>(1))});
+    }
+    EXPECT_EQ(FailCode(b), Code(ErrorCode::LimitExceeded));
+    EXPECT_EQ(server_->CachedEntryCount("r"), 8u);
+    // Room for more once the owner removes its entries.
+    Raw(a, Op::RemoveRpcs, {Value(0)});
+    EXPECT_EQ(server_->CachedEntryCount("r"), 3u);
+    buffered(a, 1001);
+    EXPECT_EQ(FailCode(a), 0);
+    EXPECT_GT(server_->CachedBytes("r"), 0u);
+}
+
+TEST_F(RoomServerTest, CostlyOpsAndInstantiationsHaveRatesOfTheirOwn) {
+    PeerId a = Connect("a"), b = Connect("b");
+    Create(a, "r");
+    Join(b, "r");
+    server_->SetTime(5);
+    ClearInboxes();
+    for (int i = 0; i < 40; ++i) {
+        Raw(b, Op::Instantiate,
+            {Value("P"), Value(engine::Vec3()), Value(engine::Quat::Identity()), Value(0), Value(List{}),
+             Value(IntArray{2001 + i}), Value(false)});
+    }
+    EXPECT_EQ(Take(a, Op::Instantiated).size(), 30u);
+    EXPECT_EQ(Take(b, Op::OperationFailed).size(), 10u);
+    PeerId c = Connect("c");
+    for (int i = 0; i < 12; ++i) Raw(c, Op::JoinLobby, {});
+    EXPECT_EQ(Take(c, Op::RoomList).size(), 10u);
+    EXPECT_EQ(FailCode(c), Code(ErrorCode::LimitExceeded));
+    server_->SetTime(6.5);
+    Raw(c, Op::JoinLobby, {});
+    EXPECT_EQ(Take(c, Op::RoomList).size(), 1u);
+}
+
+TEST_F(RoomServerTest, JunkDisconnectsItsSenderAndWarningsStayFew) {
+    PeerId a = Connect("a"), junk = Connect("junk");
+    Create(a, "r");
+    log().Clear();
+    const std::vector<std::uint8_t> bad{0xFF, 1, 2, 3, 4, 5};
+    for (int i = 0; i < 200 && std::find(closed_.begin(), closed_.end(), junk) == closed_.end(); ++i) {
+        server_->OnPacket(junk, Channel::Unreliable, bad);
+        server_->Flush(*this);
+    }
+    EXPECT_EQ(closed_, std::vector<PeerId>{junk});
+    EXPECT_EQ(server_->Stats(junk).rejected, 0u) << "the peer is gone";
+    EXPECT_LE(log().Count(engine::LogLevel::Warning), server_->Settings().warningBurst + 2);
+    EXPECT_TRUE(log().ContainsWarning("malformed packets"));
+
+    // Well-formed but refused messages: full lines up to the burst, then one summary per interval.
+    log().Clear();
+    for (int i = 0; i < 100; ++i) Raw(a, Op::Kick, {Value(7)});
+    EXPECT_EQ(log().Count(engine::LogLevel::Warning), server_->Settings().warningBurst);
+    server_->SetTime(server_->Time() + 1.5);
+    server_->Update();
+    EXPECT_TRUE(log().ContainsWarning("84 more warning(s) left out"));
+    EXPECT_TRUE(closed_.size() == 1u) << "refusals alone do not disconnect";
+}
+
+TEST_F(RoomServerTest, NicknamesMustBePrintableAndPresentToEnterARoom) {
+    const std::vector<std::pair<std::string, bool>> names = {
+        {"Zoë", true},   {"玩家", true},      {"a\tb", false},         {"bell\x07", false},
+        {"\xC3", false}, {"\xC0\xAF", false}, {"\xED\xA0\x80", false}, {"x\xC2\x85y", false},
+    };
+    for (const auto& [nick, ok] : names) {
+        EXPECT_EQ(IsPrintableUtf8(nick), ok) << nick;
+        const PeerId p = Connect(nick);
+        EXPECT_EQ(Take(p, Op::Refused).size(), ok ? 0u : 1u) << nick;
+    }
+    PeerId a = Connect("a"), nobody = Connect("");
+    Create(a, "r");
+    Join(nobody, "r");
+    EXPECT_EQ(FailCode(nobody), Code(ErrorCode::InvalidNickname));
+    Create(nobody, "mine");
+    EXPECT_EQ(FailCode(nobody), Code(ErrorCode::InvalidNickname));
+    EXPECT_EQ(server_->ActivePlayerCount("r"), 1);
 }
 
 }  // namespace

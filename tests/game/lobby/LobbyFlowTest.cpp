@@ -143,6 +143,21 @@ TEST(LobbyRooms, OnePeerCreatesTheOtherListsAndJoinsByNameAndBothLoadTheMap) {
         EXPECT_EQ(keys, (std::vector<std::string>{"rTr", "rGm", "rLn", "rGpr", "rAt", "rCsn", "rG", "rFf",
                                                   "rMp", "rPsw", "rWb"}));
     }
+
+    // The guest may neither end the host's round nor change what the room is: the keys are master-only.
+    h.InWorld(1, [&] {
+        h.Client(1).SetRoomCustomProperties(net::Table{{"RoomTime", net::Value(-600.0f)}});
+        h.Client(1).SetRoomCustomProperties(net::Table{{"rTs", net::Value(99)}});
+        h.Client(1).SetRoomCustomProperties(net::Table{{"rGm", net::Value(std::string("FFA"))}});
+    });
+    h.Step(10);
+    for (int i = 0; i < 2; ++i) {
+        const net::Table& props = h.Client(i).CurrentRoom()->customProperties;
+        EXPECT_EQ(props.Get<std::string>("rGm"), "TDM") << i;
+        EXPECT_NE(props.Get<std::int32_t>("rTs", 0), 99) << i;
+        EXPECT_NE(props.Get<float>("RoomTime", 0.0f), -600.0f) << i;
+    }
+    EXPECT_EQ(h.Client(0).CurrentRoom()->masterOnlyKeys.size(), std::size(kMasterOnlyRoomKeys));
 }
 
 TEST(LobbyRooms, RefusedJoinsRecoverTheLobbyAndSayWhy) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/core/PlayerPropertyExtensions.h"
+#include "game/core/PropertyKeys.h"
 #include "game/player/kx_HitBox.h"
 #include "net/Net.h"
 #include "tests/game/player/PlayerHealthFixture.h"
@@ -31,14 +32,15 @@ DamageInfo Shot(const std::string& attacker, int damage, int gunId = 0) {
 
 // A "SyncDamage" sent straight to a character's view, as a modified client could.
 void SendSyncDamage(HealthPeers& peers, int from, int victimOwner, int damage, const std::string& attacker,
-                    DamageCause cause, int gunId, bool headshot = false) {
+                    DamageCause cause, int gunId, bool headshot = false, int times = 1) {
     peers.In(from, [&] {
-        peers.Harness().Client(from).Rpc(
-            peers.ViewID(victimOwner), kSyncDamageRpc, net::RpcTarget::AllBuffered,
-            {Value(static_cast<std::int32_t>(damage)), Value(attacker),
-             Value(static_cast<std::int32_t>(cause)), Value(engine::Vec3::Zero()), Value(headshot),
-             Value(static_cast<std::int32_t>(gunId)),
-             Value(static_cast<std::int32_t>(peers.Local(from)->actorNumber))});
+        for (int i = 0; i < times; ++i)
+            peers.Harness().Client(from).Rpc(
+                peers.ViewID(victimOwner), kSyncDamageRpc, net::RpcTarget::AllBuffered,
+                {Value(static_cast<std::int32_t>(damage)), Value(attacker),
+                 Value(static_cast<std::int32_t>(cause)), Value(engine::Vec3::Zero()), Value(headshot),
+                 Value(static_cast<std::int32_t>(gunId)),
+                 Value(static_cast<std::int32_t>(peers.Local(from)->actorNumber))});
     });
     peers.Step();
 }
@@ -198,6 +200,52 @@ TEST(PlayerHealthPeers, HitsThatTheSenderMayNotCauseAreIgnoredEverywhere) {
     // The master's bot hit credits no player; the kill went to Player2 alone.
     EXPECT_EQ(peers.Events(1).kills.size(), 1u);
     EXPECT_TRUE(peers.Events(0).kills.empty());
+}
+
+// What every receiver can see of a hit: the attacker has a living character, its weapon could have
+// fired that often and reached that far, and friendly fire follows the room.
+TEST(PlayerHealthPeers, HitsTheAttackersCharacterCouldNotHaveMadeAreIgnoredEverywhere) {
+    HealthPeers peers(4, NoProtectionNoRegeneration);
+    ASSERT_TRUE(peers.Start(4));
+    ASSERT_TRUE(peers.Spawn(0, Team::Team1));
+    ASSERT_TRUE(peers.Spawn(1, Team::Team2));
+    ASSERT_TRUE(peers.Spawn(2, Team::Team1));
+    auto healthEverywhere = [&](int owner) {
+        std::vector<int> out;
+        for (int viewer = 0; viewer < 4; ++viewer) out.push_back(peers.Health(viewer, owner)->GetHealth());
+        return out;
+    };
+    auto warnedEverywhere = [&](std::string_view why) {
+        for (int viewer = 0; viewer < 4; ++viewer) {
+            if (!peers.Log(viewer).ContainsWarning(why)) return false;
+        }
+        return true;
+    };
+    // Peer 3 has no character: the "instant kill" of a client that never spawned.
+    SendSyncDamage(peers, 3, 0, 95, "Player4", DamageCause::Player, 3, true);
+    EXPECT_TRUE(warnedEverywhere(SyncDamageRefusal::NoLivingAttacker));
+    // Five M4 hits at once: two pass (a late hit and one on time), the others come too fast.
+    SendSyncDamage(peers, 1, 0, 10, "Player2", DamageCause::Player, 0, false, 5);
+    EXPECT_TRUE(warnedEverywhere(SyncDamageRefusal::OverFireRate));
+    EXPECT_EQ(healthEverywhere(0), std::vector<int>(4, 80));
+    // A team mate's hit with friendly fire off.
+    SendSyncDamage(peers, 2, 0, 10, "Player3", DamageCause::Player, 0);
+    EXPECT_TRUE(warnedEverywhere(SyncDamageRefusal::FriendlyFireOff));
+    EXPECT_EQ(healthEverywhere(0), std::vector<int>(4, 80));
+    // The victim far beyond a pistol's reach of the attacker: its owner moves it, the others follow.
+    peers.In(0, [&] { peers.Character(0, 0)->transform()->SetPosition(engine::Vec3(0, 0, 900)); });
+    peers.Step(30);
+    SendSyncDamage(peers, 1, 0, 10, "Player2", DamageCause::Player, 1);
+    EXPECT_TRUE(warnedEverywhere(SyncDamageRefusal::OutOfRange));
+    // A sniper reaches it; friendly fire on lets the team mate's hit in too.
+    SendSyncDamage(peers, 1, 0, 10, "Player2", DamageCause::Player, 3);
+    peers.In(0, [&] {
+        peers.Harness().Client(0).SetRoomCustomProperties(
+            net::Table{{std::string(RoomPropertyKeys::FriendlyFire), Value(true)}});
+    });
+    peers.Step();
+    SendSyncDamage(peers, 2, 0, 10, "Player3", DamageCause::Player, 3);
+    EXPECT_EQ(healthEverywhere(0), std::vector<int>(4, 60));
 }
 
 TEST(PlayerHealthPeers, ALateJoinerSeesTheOwnersHealthNotJustTheBufferedHits) {

@@ -398,6 +398,9 @@ TEST(PlayerNetworkPeers, CallsOnTheCharacterFromAnyoneButItsOwnerAreIgnored) {
         c.Rpc(peers.ViewId(), "RPCFireCustom", net::RpcTarget::Others,
               {Value(net::Table{{"position", Value(Vec3::Zero())},
                                 {"rotation", Value(engine::Quat::Identity())}})});
+        c.Rpc(peers.ViewId(), "SyncOffAmmoGrenade", net::RpcTarget::Others, {Value(true)});
+        c.Rpc(peers.ViewId(), "FireGrenadeRpc", net::RpcTarget::Others,
+              {Value(2.0f), Value(Vec3::Zero()), Value(engine::Quat::Identity()), Value(Vec3(0, 0, 10))});
     });
     peers.Step(5);
     for (int peer : {0, 1}) {
@@ -406,6 +409,11 @@ TEST(PlayerNetworkPeers, CallsOnTheCharacterFromAnyoneButItsOwnerAreIgnored) {
         EXPECT_TRUE(peers.Log(peer).ContainsWarning("FireSync was ignored: it came from actor 3"))
             << "peer " << peer;
         EXPECT_TRUE(peers.Log(peer).ContainsWarning("RPCSetWBlocked was ignored")) << "peer " << peer;
+        for (const char* call : {"SyncOffAmmoGrenade", "FireGrenadeRpc"}) {
+            EXPECT_TRUE(
+                peers.Log(peer).ContainsWarning(std::string(call) + " was ignored: it came from actor 3"))
+                << call << " on peer " << peer;
+        }
     }
     EXPECT_TRUE(peers.Gun(1, 0)->gameObject()->activeSelf());
 }

@@ -204,6 +204,10 @@ TEST_F(NetworkGunPeers, AKnifeHitDealsTheWeaponsDamageAndTakesBloodFromThePool) 
         engine::Transform* self = peers.Character(0, 0)->transform();
         self->SetPositionAndRotation(victim->position() - victim->forward() * 1.0f,
                                      engine::Quat::LookRotation(victim->forward()));
+    });
+    // The victim's peer judges the hit by where it last saw the attacker: let the step there arrive.
+    peers.Step(30);
+    peers.In(0, [&] {
         engine::Transform* eye = Refs(0, 0)->playerCamera->transform();
         eye->LookAt(VictimChest());
         auto* pool = dynamic_cast<kx_ObjectPooling*>(kx_ObjectPoolingBase::Instance());
