@@ -34,11 +34,14 @@ constexpr float kChestHeight = 1.3f;
 
 engine::ui::RectTransform* RectOf(engine::World& world, std::string_view name) {
     engine::ui::UiDriver ui(world);
-    engine::GameObject* go = ui.TryFind(std::string(Zarn::Content::kTouchControlsName) + "/" + std::string(name));
+    engine::GameObject* go =
+        ui.TryFind(std::string(Zarn::Content::kTouchControlsName) + "/" + std::string(name));
     return go ? go->GetComponent<engine::ui::RectTransform>() : nullptr;
 }
 
-float YawDegrees(const engine::Vec3& v) { return std::atan2(v.x, v.z) * 57.29578f; }
+float YawDegrees(const engine::Vec3& v) {
+    return std::atan2(v.x, v.z) * 57.29578f;
+}
 
 float WrapDegrees(float a) {
     while (a > 180) a -= 360;

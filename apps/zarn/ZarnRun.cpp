@@ -66,7 +66,8 @@ constexpr std::string_view kFeedObjectName = "Kill Feed Printer";
 // On a terminal the status line stays under them, rewritten in place.
 class LogPrinter {
 public:
-    LogPrinter(bool quiet, bool verbose) : quiet_(quiet), verbose_(verbose), terminal_(isatty(STDOUT_FILENO)) {}
+    LogPrinter(bool quiet, bool verbose)
+        : quiet_(quiet), verbose_(verbose), terminal_(isatty(STDOUT_FILENO)) {}
 
     void Flush() {
         for (const engine::LogLine& line : capture_.Lines()) {
@@ -130,8 +131,8 @@ public:
         const kx_MatchTimeManagerBase* timer = kx_MatchTimeManagerBase::Instance();
         if (!timer || timer->TimeState() != RoomTimeState::Started || timer->RoundDuration() <= 0) return;
         const int round = timer->RoundDuration();
-        const float played = std::clamp(static_cast<float>(round) - timer->CurrentTime(), 0.0f,
-                                        static_cast<float>(round));
+        const float played =
+            std::clamp(static_cast<float>(round) - timer->CurrentTime(), 0.0f, static_cast<float>(round));
         const net::Player* local = kx_NetSession::LocalPlayer();
         const int kills = local ? PlayerPropertyExtensions::GetKills(local) : 0;
         const int deaths = local ? PlayerPropertyExtensions::GetDeaths(local) : 0;
@@ -348,7 +349,7 @@ public:
         last_.map = setup.sceneName;
         last_.roundSeconds = setup.timeLimit;
         last_.teams = PlayerPropertyExtensions::GetGameModeOfRoom(room) != GameMode::FFA;
-        last_.scoreboard = ZarnScoreboard::Read();
+        last_.scoreboard = ZarnScoreboard::Read(last_.teams);
         if (const net::Player* local = kx_NetSession::LocalPlayer()) {
             last_.kills = PlayerPropertyExtensions::GetKills(local);
             last_.deaths = PlayerPropertyExtensions::GetDeaths(local);
@@ -765,6 +766,9 @@ int Run(const Options& options) {
     std::string error;
     if (!OpenPreferences(world, options, error)) return Fail(error);
     Zarn::Content::RegisterAll(world);
+    // The program has no menu to draw: a match that ends or is left goes back to an empty main menu.
+    if (const kx_GameData* data = kx_GameData::Instance(); data && !data->MainMenuScene.empty())
+        world.scenes().RegisterScene(data->MainMenuScene, [](engine::World&) {});
     // The dispatcher of every game behaviour's hooks lives as long as the application: a behaviour
     // that wakes while none exists is never called.
     engine::GameObject* dispatcher = world.CreateGameObject(std::string(kUpdateManagerObjectName));

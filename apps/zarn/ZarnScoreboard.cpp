@@ -11,13 +11,14 @@
 
 namespace zarn::app {
 
-std::vector<ScoreRow> ZarnScoreboard::Read() {
+std::vector<ScoreRow> ZarnScoreboard::Read(bool teams) {
     std::vector<ScoreRow> rows;
     for (const net::Player* player : kx_NetSession::PlayerList()) {
         if (!player) continue;
-        rows.push_back({PlayerPropertyExtensions::GetNickName(player), false,
-                        PlayerPropertyExtensions::GetPlayerTeam(player), PlayerPropertyExtensions::GetKills(player),
-                        PlayerPropertyExtensions::GetDeaths(player), PlayerPropertyExtensions::GetScore(player)});
+        rows.push_back(
+            {PlayerPropertyExtensions::GetNickName(player), false,
+             PlayerPropertyExtensions::GetPlayerTeam(player), PlayerPropertyExtensions::GetKills(player),
+             PlayerPropertyExtensions::GetDeaths(player), PlayerPropertyExtensions::GetScore(player)});
     }
     if (const kx_AIMananger* bots = kx_AIMananger::Instance()) {
         for (const auto& bot : bots->BotsStatistics) {
@@ -25,8 +26,12 @@ std::vector<ScoreRow> ZarnScoreboard::Read() {
             rows.push_back({bot.Name, true, bot.Team, bot.Kills, bot.Deaths, bot.Score});
         }
     }
-    std::sort(rows.begin(), rows.end(), [](const ScoreRow& a, const ScoreRow& b) {
-        return std::tie(b.score, b.kills, a.deaths, a.name) < std::tie(a.score, a.kills, b.deaths, b.name);
+    // A free-for-all is won on kills, as its mode ranks the players; team modes on score.
+    std::sort(rows.begin(), rows.end(), [teams](const ScoreRow& a, const ScoreRow& b) {
+        if (teams)
+            return std::tie(b.score, b.kills, a.deaths, a.name) <
+                   std::tie(a.score, a.kills, b.deaths, b.name);
+        return std::tie(b.kills, b.score, a.deaths, a.name) < std::tie(a.kills, a.score, b.deaths, b.name);
     });
     return rows;
 }
@@ -37,7 +42,8 @@ void ZarnScoreboard::Print(const std::vector<ScoreRow>& rows, bool teams) {
     for (const ScoreRow& row : rows) {
         const std::string name = row.bot ? row.name + " (bot)" : row.name;
         std::printf("  %-20s %-6s %5d %6d %6d\n", name.c_str(),
-                    teams ? std::string(EnumToString(row.team)).c_str() : "", row.kills, row.deaths, row.score);
+                    teams ? std::string(EnumToString(row.team)).c_str() : "", row.kills, row.deaths,
+                    row.score);
     }
     std::fflush(stdout);
 }
@@ -46,8 +52,8 @@ std::string ZarnScoreboard::Results(const std::vector<ScoreRow>& rows, bool team
     if (rows.empty()) return "nobody played";
     if (!teams) {
         const ScoreRow& best = rows.front();
-        return best.name + " wins with " + std::to_string(best.score) + " points and " +
-               std::to_string(best.kills) + " kills";
+        return best.name + " wins with " + std::to_string(best.kills) + " kills and " +
+               std::to_string(best.score) + " points";
     }
     int team1 = 0, team2 = 0;
     for (const ScoreRow& row : rows) {

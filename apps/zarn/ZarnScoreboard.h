@@ -18,11 +18,12 @@ struct ScoreRow {
 
 class ZarnScoreboard {
 public:
-    // Every player of the current room and every bot the bot manager keeps statistics of, best score
-    // first (then kills, fewer deaths, name), so every peer orders the same standings the same way.
-    static std::vector<ScoreRow> Read();
+    // Every player of the current room and every bot the bot manager keeps statistics of, best first
+    // (team modes: score, then kills; a free-for-all: kills, then score; then fewer deaths, name), so
+    // every peer orders the same standings the same way.
+    static std::vector<ScoreRow> Read(bool teams);
     static void Print(const std::vector<ScoreRow>& rows, bool teams);
-    // One line: the winner of a free-for-all, or each team's score and the leading team.
+    // One line: the winner of a free-for-all (most kills), or each team's score and the leading team.
     static std::string Results(const std::vector<ScoreRow>& rows, bool teams);
 };
 

@@ -285,8 +285,11 @@ run_bots() {
     expect "$work/bots.out" '^zarn: round 0:[0-9]{2} of 0:40, score [0-9]+, kills [0-9]+, deaths [0-9]+$'
     expect "$work/bots.out" '^Round Finish \(TimeUp\)'
     expect "$work/bots.out" '^  round: +finished$'
-    expect "$work/bots.out" '^zarn: results: .+ wins with [0-9]+ points and [1-9][0-9]* kills$'
-    [[ $(scoreboard "$work/bots.out" | grep -c ' (bot) ') -ge 7 ]] || fail "the scoreboard lists fewer than 7 bots"
+    expect "$work/bots.out" '^zarn: results: .+ wins with [1-9][0-9]* kills and [0-9]+ points$'
+    # A room of eight: the player took a seat of its own, so seven bots play, not eight.
+    local seated
+    seated=$(scoreboard "$work/bots.out" | grep -c ' (bot) ')
+    [[ $seated -eq 7 ]] || fail "the scoreboard lists $seated bots, not 7"
     # Every kill the feed told is someone's kill and someone's death on the scoreboard.
     local feed kills deaths
     feed=$(grep -Ec '^.+ killed .+ with ' "$work/bots.out")
@@ -295,8 +298,8 @@ run_bots() {
     [[ $feed -gt 0 && $kills -eq $feed && $deaths -eq $feed ]] ||
         fail "feed kills $feed, scoreboard kills $kills, deaths $deaths"
     # A normal run tells the player nothing that reads as a fault, and none of the game's own notes.
-    ! grep -Eq 'No Game Mode|without a clip|couldn.t be loaded|^error: ' "$work/bots.out" "$work/bots.err" ||
-        fail "the run printed a fault: $(grep -Eh 'No Game Mode|without a clip|couldn.t be loaded|^error: ' "$work/bots.out" "$work/bots.err" | head -1)"
+    ! grep -Eq '^(warning|error): ' "$work/bots.out" "$work/bots.err" ||
+        fail "the run printed a fault: $(grep -Eh '^(warning|error): ' "$work/bots.out" "$work/bots.err" | head -1)"
     ! grep -q '^RandomPatrol$' "$work/bots.out" || fail "the game's debug lines were printed without --verbose"
 
     # --quiet keeps the summary alone.
@@ -319,12 +322,13 @@ run_seed() {
         fail "seed 11 played two different matches: $(diff "$work/seed1.cmp" "$work/seed2.cmp" | head -4)"
 }
 
-# host_with_bots TAG NAME ROOM ARGS...: `zarn host` of a team deathmatch room with six bots in the
+# host_with_bots TAG NAME ROOM ARGS...: `zarn host` of a team deathmatch room of eight seats, four a
+# team, with seven bots at first (a joiner takes a bot's seat), in the
 # background, logging to TAG.out and TAG.err, its pid in run_pid; returns once the room is open.
 host_with_bots() {
     local tag=$1 name=$2 room=$3
     shift 3
-    timeout 120 "$zarn" host --server "127.0.0.1:$port" --name "$name" --room "$room" --mode TDM --bots 6 \
+    timeout 120 "$zarn" host --server "127.0.0.1:$port" --name "$name" --room "$room" --mode TDM --bots 7 \
         --time 30 --timeout 100 --home "$work/home-$tag" "$@" >"$work/$tag.out" 2>"$work/$tag.err" &
     run_pid=$!
     wait_for "$work/server.out" "room '$room' opened"
@@ -350,6 +354,8 @@ run_online_bots() {
         expect "$work/$who.out" '^BOT [A-Za-z]+ killed '
         expect "$work/$who.out" '^zarn: results: Team1 [0-9]+, Team2 [0-9]+'
         [[ $(scoreboard "$work/$who.out" | grep -c ' (bot) ') -ge 6 ]] || fail "$who lists fewer than 6 bots"
+        ! grep -Eq "No Game Mode|couldn't be loaded|without a clip" "$work/$who.out" ||
+            fail "$who printed a fault: $(grep -Eh "No Game Mode|couldn't be loaded|without a clip" "$work/$who.out" | head -1)"
     done
     scoreboard "$work/host.out" >"$work/host.board"
     scoreboard "$work/join.out" >"$work/join.board"
