@@ -395,7 +395,13 @@ void PrintSummary(const Summary& s) {
     std::printf("  game time:     %.1f s in %lld frames (%.2f s of wall time)\n", s.gameSeconds, s.frames,
                 s.wallSeconds);
     ZarnScoreboard::Print(s.scoreboard, s.teams);
-    std::printf("zarn: results: %s\n", ZarnScoreboard::Results(s.scoreboard, s.teams).c_str());
+    // Hostage rescue is won on its rescues, not on the players' scores.
+    const std::string results =
+        s.hostagesRescued >= 0
+            ? engine::Str(s.hostagesRescued, "/", s.hostagesToRescue, " hostages rescued, ",
+                          s.winner == EnumToString(Team::None) ? std::string("nobody") : s.winner, " wins")
+            : ZarnScoreboard::Results(s.scoreboard, s.teams);
+    std::printf("zarn: results: %s\n", results.c_str());
     std::fflush(stdout);
 }
 

@@ -52,7 +52,7 @@ run_offline() {
     expect "$work/play.out" '^  kills: +[0-9]+$'
 
     # Hostage rescue offline: the mode registers and the summary tells the rescues and the winner.
-    timeout 120 "$zarn" play --mode RH --time 20 --seed 7 --home "$work/home" >"$work/rescue.out" \
+    timeout 120 "$zarn" play --mode RH --time 20 --seed 7 --verbose --home "$work/home" >"$work/rescue.out" \
         2>"$work/rescue.err"
     code=$?
     [[ $code -eq 0 ]] || fail "zarn play --mode RH exited with $code"
@@ -60,6 +60,7 @@ run_offline() {
     expect "$work/rescue.out" '^  mode: +RH$'
     expect "$work/rescue.out" '^  hostages: +0/3 rescued$'
     expect "$work/rescue.out" '^  winner: +None$'
+    expect "$work/rescue.out" '^zarn: results: 0/3 hostages rescued, nobody wins$'
 
     # A bad command line and an unknown map fail with a message and a non-zero status.
     timeout 30 "$zarn" play --time 0 >"$work/bad.out" 2>"$work/bad.err"
