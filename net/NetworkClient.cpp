@@ -944,8 +944,11 @@ bool NetworkClient::SetPlayerCustomProperties(int actor, const Table& changes, c
     }
     if (changes.empty()) return false;
     if (expected.empty()) players_[localActor_].customProperties.Merge(changes);
-    return Send(Op::SetProperties,
-                {Value(actor), Value(changes), expected.empty() ? Value() : Value(expected)});
+    if (!Send(Op::SetProperties,
+              {Value(actor), Value(changes), expected.empty() ? Value() : Value(expected)}))
+        return false;
+    if (expected.empty() && !room_.broadcastPropsChangeToAll) HearOwnChange(actor, changes);
+    return true;
 }
 
 bool NetworkClient::SetLocalPlayerProperties(const Table& changes, const Table& expected) {
@@ -965,8 +968,19 @@ bool NetworkClient::SetRoomCustomProperties(const Table& changes, const Table& e
         }
     }
     if (expected.empty()) room_.customProperties.Merge(changes);
-    return Send(Op::SetProperties,
-                {Value(kRoomActor), Value(changes), expected.empty() ? Value() : Value(expected)});
+    if (!Send(Op::SetProperties,
+              {Value(kRoomActor), Value(changes), expected.empty() ? Value() : Value(expected)}))
+        return false;
+    if (expected.empty() && !room_.broadcastPropsChangeToAll) HearOwnChange(kRoomActor, changes);
+    return true;
+}
+
+void NetworkClient::HearOwnChange(int actor, const Table& changes) {
+    // The server tells the others only; the writer's own listeners hear the change in turn with the
+    // messages that arrive, as they would hear the echo, not from inside the writing call.
+    incoming_.push_back(
+        MakeMessage(Op::PropertiesChanged, {Value(actor), Value(changes), Value(localActor_)}));
+    if (offline_) DispatchQueued();
 }
 
 // ---------------------------------------------------------------- calls and events

@@ -57,8 +57,9 @@ struct TrafficStats {
 // Decisions where the service's contract is open:
 // - RpcTarget::All and AllBuffered run on the caller at once and go to the others through the
 //   server; a raised event to ReceiverGroup::All comes back from the server to its sender too.
-// - Player property writes without expected values change the writer's copy at once; the callbacks
-//   fire when the server's echo arrives (only with broadcastPropsChangeToAll). With expected values
+// - Property writes without expected values change the writer's copy at once; the callbacks fire
+//   when the server's echo arrives, or, in a room without echo (broadcastPropsChangeToAll off), with
+//   the next messages dispatched, so the writer hears its own change either way. With expected values
 //   nothing changes locally until the server accepts; a refusal is logged as a warning.
 // - While the dispatch flag is off, incoming messages wait in order and no view state is serialised;
 //   other outgoing calls still go out. Losing the connection clears what waits.
@@ -293,6 +294,7 @@ private:
     bool StartJoin(Op op, std::vector<Value> params);
     void PollTransport();
     void DispatchQueued();
+    void HearOwnChange(int actor, const Table& changes);
     void Dispatch(const Message& m);
     void HandleJoined(const Message& m);
     void HandleFailed(const Message& m);

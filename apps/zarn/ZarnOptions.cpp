@@ -26,6 +26,7 @@ constexpr std::array kOptionRules = {
     OptionRule{"--seed", kAll, false},
     OptionRule{"--realtime", kAll, true},
     OptionRule{"--quiet", kAll, true},
+    OptionRule{"--verbose", kAll, true},
     OptionRule{"--timeout", kAll, false},
     OptionRule{"--home", kAll, false},
     OptionRule{"--mode", kPlay | kHost, false},
@@ -124,6 +125,8 @@ std::string Apply(Options& o, std::string_view name, std::string_view value) {
         o.realtime = true;
     } else if (name == "--quiet") {
         o.quiet = true;
+    } else if (name == "--verbose") {
+        o.verbose = true;
     } else if (name == "--seed") {
         std::uint64_t seed = 0;
         const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seed);
@@ -287,7 +290,7 @@ const char* UsageText() {
            "  --mode MODE          FFA (free for all, default) or RH (hostage rescue; also 'rescue')\n"
            "  --map NAME           map to play (default: the first map of the content's list)\n"
            "  --time SECONDS       round time, 1..86400 (default 120)\n"
-           "  --bots N             bots to ask for, 0..31 (default 0; bots do not play yet)\n"
+           "  --bots N             bots in the room, 0..31 (default 7: a full room of eight)\n"
            "\n"
            "host and join (through the lobby to a room on zarn-server):\n"
            "  --server HOST:PORT   the zarn-server to use (required)\n"
@@ -315,6 +318,7 @@ const char* UsageText() {
            "  --home DIR           folder of the preference store (default: $ZARN_HOME, then the\n"
            "                       per-user data folder)\n"
            "  --quiet              print warnings, errors and the summary only\n"
+           "  --verbose            print the game's own log lines too\n"
            "  --help, -h           this text\n"
            "\n"
            "Exit status: 0 when the run went as asked, 1 when it failed (timeout, unreachable server,\n"

@@ -14,6 +14,9 @@ namespace zarn::app {
 
 enum class Command { Play, Join, Host };
 
+// An offline room of eight: the local player and seven bots.
+inline constexpr int kDefaultOfflineBots = 7;
+
 struct Options {
     Command command = Command::Play;
     bool help = false;
@@ -23,6 +26,7 @@ struct Options {
     bool seedGiven = false;
     bool realtime = false;
     bool quiet = false;             // warnings and errors only, summary still printed
+    bool verbose = false;           // the game's own log lines too
     std::optional<double> timeout;  // wall-clock seconds for the whole run; unset: the program's default
     std::string home;               // preference folder; empty: the engine's default location
 
@@ -31,7 +35,7 @@ struct Options {
     std::optional<GameMode> mode;  // unset: FFA offline, the content's first enabled mode online
     std::string map;               // empty: the first map of the content's map list
     std::optional<int> matchTime;  // round seconds; unset: the command's default
-    int bots = 0;                  // accepted and handed on; there are no bots yet
+    std::optional<int> bots;       // unset: play fills the room (kDefaultOfflineBots), host has none
 
     // host: the players (the host included) the waiting room gathers before the host starts the match
     int players = 1;

@@ -1,6 +1,10 @@
 // ZarnRun: the program's frame loop, the offline and online roads into a match, and the summary.
 #include "apps/zarn/ZarnRun.h"
 
+#include "apps/zarn/ZarnAutopilot.h"
+#include "apps/zarn/ZarnFeedPrinter.h"
+#include "apps/zarn/ZarnScoreboard.h"
+
 #include <sys/signalfd.h>
 #include <unistd.h>
 
@@ -25,6 +29,7 @@
 #include "game/core/ZarnContent.h"
 #include "game/core/kx_GameData.h"
 #include "game/core/kx_GameManager.h"
+#include "game/core/kx_NetCallbacks.h"
 #include "game/core/kx_NetSession.h"
 #include "game/core/kx_RoomSettings.h"
 #include "game/core/kx_UpdateManager.h"
@@ -56,30 +61,111 @@ constexpr float kRoundGraceSeconds = 60;
 constexpr std::string_view kProfileName = "default";
 constexpr std::string_view kUpdateManagerObjectName = "Update Manager";
 constexpr std::string_view kInterruptedText = "interrupted";
+constexpr std::string_view kOwnLinePrefix = "zarn: ";
+constexpr float kSettleSeconds = 2.0f;
+constexpr std::string_view kFeedObjectName = "Kill Feed Printer";
 
-// The world's log lines, printed on stdout in the order the game wrote them.
+// The world's log lines, printed on stdout in the order the game wrote them: the program's own lines
+// and the kill feed always (--quiet: not those), warnings and errors always, the game's other lines
+// only with --verbose, since they are its developers' notes and read as noise or faults to a player.
+// On a terminal the status line stays under them, rewritten in place.
 class LogPrinter {
 public:
-    explicit LogPrinter(bool quiet) : quiet_(quiet) {}
+    LogPrinter(bool quiet, bool verbose)
+        : quiet_(quiet), verbose_(verbose), terminal_(isatty(STDOUT_FILENO)) {}
 
     void Flush() {
         for (const engine::LogLine& line : capture_.Lines()) {
-            if (line.text.find(kRoundFinishLogStart) != std::string::npos) roundFinished_ = true;
-            if (quiet_ && line.level == engine::LogLevel::Info) continue;
+            // The end of the round is news to the player, whoever wrote it.
+            const bool roundEnd = line.text.find(kRoundFinishLogStart) != std::string::npos;
+            if (roundEnd) roundFinished_ = true;
+            std::string_view text = line.text;
+            if (line.level == engine::LogLevel::Info) {
+                const bool own =
+                    roundEnd || text.starts_with(kOwnLinePrefix) || text.starts_with(kFeedLinePrefix);
+                if (quiet_ || (!own && !verbose_)) continue;
+                if (text.starts_with(kFeedLinePrefix)) text.remove_prefix(kFeedLinePrefix.size());
+            }
             const char* prefix = line.level == engine::LogLevel::Error     ? "error: "
                                  : line.level == engine::LogLevel::Warning ? "warning: "
                                                                            : "";
-            std::printf("%s%s\n", prefix, line.text.c_str());
+            ClearStatus();
+            std::printf("%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
         }
         capture_.Clear();
+        if (!status_.empty() && !statusShown_) {
+            std::printf("%s", status_.c_str());
+            statusShown_ = true;
+        }
         std::fflush(stdout);
     }
     bool RoundFinished() const { return roundFinished_; }
+    bool Terminal() const { return terminal_; }
+    bool Quiet() const { return quiet_; }
+
+    // The one status line of a terminal; empty takes it away.
+    void SetStatus(std::string status) {
+        if (status == status_) return;
+        ClearStatus();
+        status_ = std::move(status);
+    }
 
 private:
+    void ClearStatus() {
+        if (statusShown_) std::printf("\r\033[K");
+        statusShown_ = false;
+    }
+
     engine::LogCapture capture_;  // on the world current when the printer is made
     bool quiet_;
+    bool verbose_;
+    bool terminal_;
     bool roundFinished_ = false;
+    std::string status_;
+    bool statusShown_ = false;
+};
+
+// How far the round has come: on a terminal a status line rewritten in place, in a log one line at
+// every tenth of the round.
+class Progress {
+public:
+    explicit Progress(LogPrinter& printer) : printer_(printer) {}
+
+    void Update() {
+        if (printer_.Quiet()) return;
+        const kx_MatchTimeManagerBase* timer = kx_MatchTimeManagerBase::Instance();
+        if (!timer || timer->TimeState() != RoomTimeState::Started || timer->RoundDuration() <= 0) return;
+        const int round = timer->RoundDuration();
+        const float played =
+            std::clamp(static_cast<float>(round) - timer->CurrentTime(), 0.0f, static_cast<float>(round));
+        const net::Player* local = kx_NetSession::LocalPlayer();
+        const int kills = local ? PlayerPropertyExtensions::GetKills(local) : 0;
+        const int deaths = local ? PlayerPropertyExtensions::GetDeaths(local) : 0;
+        const int score = local ? PlayerPropertyExtensions::GetScore(local) : 0;
+        const std::string line = engine::Str("zarn: round ", Clock(played), " of ", Clock(round), ", score ",
+                                             score, ", kills ", kills, ", deaths ", deaths);
+        if (printer_.Terminal()) {
+            printer_.SetStatus(line);
+            return;
+        }
+        const int tenth = static_cast<int>(played * 10 / static_cast<float>(round));
+        if (tenth > lastTenth_ && tenth < 10) {
+            lastTenth_ = tenth;
+            engine::Log::Info(line);
+        }
+    }
+    void Done() { printer_.SetStatus({}); }
+
+private:
+    static std::string Clock(float seconds) {
+        const int s = static_cast<int>(seconds);
+        char text[16];
+        std::snprintf(text, sizeof text, "%d:%02d", s / 60, s % 60);
+        return text;
+    }
+
+    LogPrinter& printer_;
+    int lastTenth_ = 0;
 };
 
 // SIGINT and SIGTERM, read between frames: they are blocked and arrive through a descriptor, so
@@ -184,27 +270,6 @@ private:
     std::function<void()> afterFrame_;
 };
 
-// The lobby's messages are written for its pop-ups: rich-text tags and line breaks. A terminal gets
-// the words on one line.
-std::string PlainText(std::string_view text) {
-    std::string out;
-    bool inTag = false;
-    for (char c : text) {
-        if (c == '<') {
-            inTag = true;
-        } else if (c == '>' && inTag) {
-            inTag = false;
-        } else if (!inTag) {
-            if (c == '\n') {
-                if (!out.empty() && out.back() != ' ') out += ' ';
-            } else {
-                out += c;
-            }
-        }
-    }
-    return out;
-}
-
 int Fail(const std::string& message) {
     std::fflush(stdout);
     std::fprintf(stderr, "zarn: %s\n", message.c_str());
@@ -274,6 +339,8 @@ struct Summary {
     double gameSeconds = 0;
     long long frames = 0;
     double wallSeconds = 0;
+    std::vector<ScoreRow> scoreboard;
+    bool teams = false;
 };
 
 // What the match was, as of the last frame spent in its room: a disconnection takes the room and
@@ -288,6 +355,8 @@ public:
         last_.mode = EnumToString(PlayerPropertyExtensions::GetGameModeOfRoom(room));
         last_.map = setup.sceneName;
         last_.roundSeconds = setup.timeLimit;
+        last_.teams = PlayerPropertyExtensions::GetGameModeOfRoom(room) != GameMode::FFA;
+        last_.scoreboard = ZarnScoreboard::Read(last_.teams);
         if (const net::Player* local = kx_NetSession::LocalPlayer()) {
             last_.kills = PlayerPropertyExtensions::GetKills(local);
             last_.deaths = PlayerPropertyExtensions::GetDeaths(local);
@@ -351,6 +420,14 @@ void PrintSummary(const Summary& s) {
     }
     std::printf("  game time:     %.1f s in %lld frames (%.2f s of wall time)\n", s.gameSeconds, s.frames,
                 s.wallSeconds);
+    ZarnScoreboard::Print(s.scoreboard, s.teams);
+    // Hostage rescue is won on its rescues, not on the players' scores.
+    const std::string results =
+        s.hostagesRescued >= 0
+            ? engine::Str(s.hostagesRescued, "/", s.hostagesToRescue, " hostages rescued, ",
+                          s.winner == EnumToString(Team::None) ? std::string("nobody") : s.winner, " wins")
+            : ZarnScoreboard::Results(s.scoreboard, s.teams);
+    std::printf("zarn: results: %s\n", results.c_str());
     std::fflush(stdout);
 }
 
@@ -376,6 +453,11 @@ void LogSpawn(const std::string& scene) {
         engine::Str("zarn: ", kx_NetSession::NickName(), " spawned as '", character->Name(), "' on ", scene,
                     " at (", at.x, ", ", at.y, ", ", at.z, "), team ",
                     EnumToString(PlayerPropertyExtensions::GetPlayerTeam(kx_NetSession::LocalPlayer()))));
+}
+
+// Where the HUD's kill feed list would be: in the map's scene, so it goes with it.
+void AddFeedPrinter(engine::World& world) {
+    world.CreateGameObject(std::string(kFeedObjectName))->AddComponent<ZarnFeedPrinter>();
 }
 
 // ---- play: an offline match ----
@@ -413,18 +495,20 @@ int RunOffline(const Options& options, engine::World& world, LogPrinter& printer
 
     // The room exists before the map scene wakes, so the scene's managers find themselves in a room
     // exactly as when the offline room sits first in the scene; it outlives the scene's load.
+    const int bots = options.bots.value_or(kDefaultOfflineBots);
     kx_OfflineRoom::Settings settings;
     settings.forceOffline = true;
     settings.mapSceneName = map;
     settings.matchTime = matchTime;
-    settings.bots = options.bots;
+    settings.bots = bots;
     if (!kx_OfflineRoom::Create(settings)) return Fail("the offline room could not be made");
     printer.Flush();
     if (!kx_NetSession::InRoom()) return Fail("the offline room was not entered");
     if (!world.scenes().LoadScene(map)) return Fail("the map scene '" + map + "' could not be loaded");
+    AddFeedPrinter(world);
     printer.Flush();
     engine::Log::Info(engine::Str("zarn: offline match on ", map, ", mode ", EnumToString(mode), ", ",
-                                  matchTime, " s round, ", options.bots, " bots asked, seed ", options.seed));
+                                  matchTime, " s round, ", bots, " bots, seed ", options.seed));
 
     FrameLoop::Outcome outcome = loop.Until(LocalCharacterSpawned);
     if (outcome == FrameLoop::Outcome::Interrupted) return Interrupted(world, loop, printer, record, signals);
@@ -433,6 +517,13 @@ int RunOffline(const Options& options, engine::World& world, LogPrinter& printer
     LogSpawn(map);
     printer.Flush();
 
+    ZarnAutopilot autopilot(world);
+    Progress progress(printer);
+    loop.SetAfterFrame([&] {
+        record.Refresh();
+        autopilot.Drive();
+        progress.Update();
+    });
     const float roundLimit = engine::Time::time() + static_cast<float>(matchTime) + kRoundGraceSeconds;
     bool overGameTime = false;
     outcome = loop.Until([&] {
@@ -440,6 +531,9 @@ int RunOffline(const Options& options, engine::World& world, LogPrinter& printer
         overGameTime = engine::Time::time() > roundLimit;
         return overGameTime;
     });
+    autopilot.Release();
+    progress.Done();
+    printer.Flush();
     if (outcome == FrameLoop::Outcome::Interrupted) return Interrupted(world, loop, printer, record, signals);
     if (outcome != FrameLoop::Outcome::Done || overGameTime) {
         PrintSummary(record.Read(loop, printer));
@@ -681,7 +775,11 @@ int RunOnline(const Options& options, engine::World& world, LogPrinter& printer,
             return Fail(engine::Str("the content cannot make a ", EnumToString(mode), " room on ", map));
         }
         if (options.matchTime) setup->timeLimit = *options.matchTime;
-        setup->withBots = options.bots > 0;
+        if (options.bots.value_or(0) > 0) {
+            setup->withBots = true;
+            // The bot manager seats as many as the room holds: the host and the asked bots.
+            setup->maxPlayers = std::max(setup->maxPlayers, 1 + *options.bots);
+        }
         lobby->CreateRoom(*setup);
     } else if (!options.room.empty()) {
         // The server sends the whole list right after the lobby is joined; a room missing from it is
@@ -755,11 +853,34 @@ int RunOnline(const Options& options, engine::World& world, LogPrinter& printer,
             Clock::now() + std::chrono::seconds(setup.timeLimit + static_cast<int>(kDefaultTimeoutSeconds));
         if (wanted > loop.Deadline()) loop.SetDeadline(wanted);
     }
+    AddFeedPrinter(world);
+    // The bots move to whichever peer the server makes master when the master leaves.
+    const auto masterHandler = kx_NetCallbacks::MasterClientSwitched().Add([](const net::Player& master) {
+        if (!kx_NetSession::IsMasterClient()) return;
+        engine::Log::Info(engine::Str("zarn: ", PlayerPropertyExtensions::GetNickName(&master),
+                                      " is the master client now and drives the bots"));
+    });
+    ZarnAutopilot autopilot(world);
+    Progress progress(printer);
+    loop.SetAfterFrame([&] {
+        record.Refresh();
+        autopilot.Drive();
+        progress.Update();
+    });
     const float stayUntil = engine::Time::time() + static_cast<float>(options.seconds.value_or(0));
+    float settledAt = -1;
     outcome = loop.Until([&] {
         if (!kx_NetSession::InRoom()) return true;
-        return options.seconds ? engine::Time::time() >= stayUntil : printer.RoundFinished();
+        if (options.seconds) return engine::Time::time() >= stayUntil;
+        // The last statistics of the round still travel when it ends: every peer waits a moment so
+        // all of them tell the same final standings.
+        if (printer.RoundFinished() && settledAt < 0) settledAt = engine::Time::time() + kSettleSeconds;
+        return settledAt >= 0 && engine::Time::time() >= settledAt;
     });
+    kx_NetCallbacks::MasterClientSwitched().Remove(masterHandler);
+    autopilot.Release();
+    progress.Done();
+    printer.Flush();
     if (outcome == FrameLoop::Outcome::Interrupted) return interrupted();
     const Summary summary = record.Read(loop, printer);
     if (!kx_NetSession::InRoom()) {
@@ -785,11 +906,14 @@ int Run(const Options& options) {
     engine::Log::SetEchoLevel(static_cast<engine::LogLevel>(3));
     engine::World world(options.seed);
     engine::World::Scope scope(world);
-    LogPrinter printer(options.quiet);
+    LogPrinter printer(options.quiet, options.verbose);
 
     std::string error;
     if (!OpenPreferences(world, options, error)) return Fail(error);
     Zarn::Content::RegisterAll(world);
+    // The program has no menu to draw: a match that ends or is left goes back to an empty main menu.
+    if (const kx_GameData* data = kx_GameData::Instance(); data && !data->MainMenuScene.empty())
+        world.scenes().RegisterScene(data->MainMenuScene, [](engine::World&) {});
     // The dispatcher of every game behaviour's hooks lives as long as the application: a behaviour
     // that wakes while none exists is never called.
     engine::GameObject* dispatcher = world.CreateGameObject(std::string(kUpdateManagerObjectName));

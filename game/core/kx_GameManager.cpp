@@ -160,6 +160,13 @@ void kx_GameManager::Awake() {
 }
 
 void kx_GameManager::Start() {
+    // The mode objects register in their own Start, which may come after this one in the same
+    // frame; only a mode still missing once every Start of the frame has run is a fault.
+    StartCoroutine(CheckGameModeAtEndOfFrame());
+}
+
+engine::Coroutine kx_GameManager::CheckGameModeAtEndOfFrame() {
+    co_await engine::WaitForEndOfFrame();
     if (!gameModeLogic_) engine::Log::Warning(kNoGameModeLog);
 }
 

@@ -190,6 +190,7 @@ private:
     void ShowWaitingText(int roomPlayers, int required);
     void ClearWaitingText();
     void StartAfterWaiting();
+    engine::Coroutine CheckGameModeAtEndOfFrame();
     void SubscribeGameMode();
     void UnsubscribeGameMode();
     std::string CharacterTemplateFor(Team team) const;

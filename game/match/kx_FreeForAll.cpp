@@ -83,8 +83,17 @@ std::vector<std::shared_ptr<ZarnPlayer>> kx_FreeForAll::Ranking() const {
     std::vector<std::shared_ptr<ZarnPlayer>> ranking;
     const kx_GameManager* manager = kx_GameManager::Instance();
     if (!manager) return ranking;
+    // A bot whose seat went to a player has no statistics any more and only fights on until it
+    // dies: it is out of the ranking.
+    std::vector<std::string> kept;
+    const kx_AIManangerBase* bots = kx_AIManangerBase::Instance();
+    if (bots)
+        for (const auto& record : bots->GetBotsStatistics()) kept.push_back(record.Name);
     for (const auto& other : manager->OthersActorsInScene) {
-        if (other) ranking.push_back(other);
+        if (!other) continue;
+        if (!other->isRealPlayer && bots && std::find(kept.begin(), kept.end(), other->Name) == kept.end())
+            continue;
+        ranking.push_back(other);
     }
     if (manager->LocalActor()) ranking.push_back(manager->LocalActor());
     std::vector<std::pair<int, std::shared_ptr<ZarnPlayer>>> keyed;

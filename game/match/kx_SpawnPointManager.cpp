@@ -120,9 +120,9 @@ std::vector<kx_SpawnPointBase*> kx_SpawnPointManager::PointsForTeam(Team team) c
     for (kx_SpawnPointBase* point : RegisteredPoints()) {
         if (point->team == team) out.push_back(point);
     }
+    // A note, not a fault: the caller falls back to any point of the registry.
     if (out.empty())
-        engine::Log::Warning(
-            engine::Str(kNoSpawnPointsForTeamLog, PlayerPropertyExtensions::GetTeamName(team)));
+        engine::Log::Info(engine::Str(kNoSpawnPointsForTeamLog, PlayerPropertyExtensions::GetTeamName(team)));
     return out;
 }
 

@@ -19,6 +19,7 @@
 #include "game/core/kx_GameData.h"
 #include "game/core/kx_ObjectPooling.h"
 #include "game/player/ShakerPresent.h"
+#include "game/player/kx_PlayerHealthManager.h"
 #include "game/weapons/ProjectileTemplates.h"
 #include "game/weapons/kx_AnimatorReloadEvent.h"
 #include "game/weapons/kx_Bullet.h"
@@ -43,6 +44,11 @@ constexpr std::uint32_t kDefaultRemoteRootMask = 1u << 9;
 constexpr std::string_view kImpactTemplatePrefix = "Impact_";
 constexpr std::string_view kImpactPools[] = {"decal",  "decalm",  "decalw", "decalc",
                                              "decals", "decalwt", "blood"};
+// The marker over a fallen team mate (the health managers' kDeathIconPoolName pool): its template
+// and how long it shows.
+constexpr std::string_view kDeathIconTemplate = "DeathIcon";
+constexpr float kDeathIconSeconds = 3.0f;
+constexpr int kDeathIconPoolSize = 10;
 const engine::Vec3 kWeaponOffset{0.15f, -0.15f, 0.3f};
 const engine::Vec3 kMuzzleOffset{0.0f, 0.03f, 0.45f};
 // Where a remote body holds its weapon model, from its root, and the model's left-hand grip.
@@ -257,6 +263,11 @@ void RegisterWeaponTemplates(engine::World& world) {
         world.resources().RegisterTemplate(engine::Str(kImpactTemplatePrefix, pool),
                                            [pool](engine::World& w) { return BuildImpact(w, pool); });
     }
+    world.resources().RegisterTemplate(std::string(kDeathIconTemplate), [](engine::World& w) {
+        engine::GameObject* object = w.CreateGameObject(std::string(kDeathIconTemplate));
+        object->AddComponent<engine::ParticleSystem>()->SetDuration(kDeathIconSeconds);
+        return object;
+    });
 }
 
 void BuildWeaponPickUps(engine::World& world) {
@@ -280,6 +291,8 @@ void BuildObjectPool(engine::World& world) {
         const int size = pool == kBloodEffectName ? kBloodPoolSize : kImpactPoolSize;
         pooling->pooledPrefabs.push_back({std::string(pool), engine::Str(kImpactTemplatePrefix, pool), size});
     }
+    pooling->pooledPrefabs.push_back(
+        {std::string(kDeathIconPoolName), std::string(kDeathIconTemplate), kDeathIconPoolSize});
 }
 
 kx_GunManager* BuildFirstPersonWeapons(engine::World& world, engine::Transform* camera) {

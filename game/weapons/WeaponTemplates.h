@@ -36,13 +36,14 @@ inline constexpr int kBulletPoolSize = 120;
 inline constexpr int kImpactPoolSize = 20;
 inline constexpr int kBloodPoolSize = 30;
 
-// Registers "Bullet", the hand grenade, the drop caller, one effect template per impact pool and the weapons'
-// animator state behaviours.
+// Registers "Bullet", the hand grenade, the drop caller, one effect template per impact pool, the team
+// mate's death icon and the weapons' animator state behaviours.
 void RegisterWeaponTemplates(engine::World& world);
 // The pick-up template of every configured weapon (its PickUpPrefab name) and the scene's pick-up
 // manager; called by the match scene recipe, once the configuration is loaded.
 void BuildWeaponPickUps(engine::World& world);
-// The scene's object pool with the bullet and impact pools; called by the match scene recipe.
+// The scene's object pool with the bullet, impact and death icon pools; called by the match scene
+// recipe.
 void BuildObjectPool(engine::World& world);
 // One inactive weapon object per configured weapon, under a "Weapons" holder below `camera`, and the
 // weapon slot manager on the holder, which chooses which is active; null without a configuration.

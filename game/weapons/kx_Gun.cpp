@@ -535,7 +535,8 @@ void kx_Gun::SpawnBullet() {
 
     if (kx_CrosshairBase* crosshair = kx_CrosshairBase::Instance()) crosshair->OnFire();
     ReplicateShot(Info().Type, placement.AimPoint, BulletSettings.Deviation);
-    if (WeaponType() != GunType::Grenade) {
+    // A weapon without a fire sound is silent, like one without a dry-fire sound.
+    if (WeaponType() != GunType::Grenade && FireSound) {
         if (engine::AudioSource* own = weaponAudio_.Get()) {
             own->SetPitch(engine::World::Require().random().Range(1.0f, 1.5f));
             own->SetClip(FireSound);
@@ -580,7 +581,7 @@ void kx_Gun::PlayFX() {
 
 void kx_Gun::PlayFireAudio() {
     engine::AudioSource* source = fireAudio_.Get();
-    if (!source) return;
+    if (!source || !FireSound) return;
     engine::Random& random = engine::World::Require().random();
     source->SetClip(FireSound);
     source->SetSpread(random.Range(1.0f, 1.5f));

@@ -138,7 +138,8 @@ void kx_NetworkGun::PlayMuzzleflash() {
 
 void kx_NetworkGun::PlayLocalFireAudio() {
     engine::AudioSource* source = audio_.Get();
-    if (!source || !LocalGun) return;
+    // A weapon without a fire sound replays silent, as the owner's own copy does.
+    if (!source || !LocalGun || !LocalGun->FireSound) return;
     source->SetClip(LocalGun->FireSound);
     source->SetSpread(engine::World::Require().random().Range(1.0f, 1.5f));
     source->Play();

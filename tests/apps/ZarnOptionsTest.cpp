@@ -26,7 +26,7 @@ TEST(ZarnOptionsTest, NoArgumentsPlayAnOfflineFreeForAllWithDefaults) {
     EXPECT_FALSE(r.options.mode.has_value());
     EXPECT_FALSE(r.options.matchTime.has_value());
     EXPECT_TRUE(r.options.map.empty());
-    EXPECT_EQ(r.options.bots, 0);
+    EXPECT_FALSE(r.options.bots.has_value());
     EXPECT_EQ(r.options.seed, 1u);
     EXPECT_FALSE(r.options.realtime);
     EXPECT_FALSE(r.options.help);

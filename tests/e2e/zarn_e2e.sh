@@ -2,12 +2,13 @@
 # End-to-end runs of the real programs: `zarn play` to the end of an offline round; zarn-server on
 # loopback with two `zarn` processes that meet in one room and both spawn in its match scene; signals
 # and a lost server; auto-matching on fresh servers; and two players who pick their sides of a team
-# deathmatch room on the HUD's join buttons; two who meet in the waiting room and start together.
-# Usage: zarn_e2e.sh offline|online|signals|automatch|teams|rescue|flags|waitingroom ZARN ZARN_SERVER
+# deathmatch room on the HUD's join buttons; two who meet in the waiting room and start together;
+# offline and online matches with bots, a repeated seed and the bots' hand-over.
+# Usage: zarn_e2e.sh offline|online|signals|automatch|teams|rescue|flags|waitingroom|bots|seed|online_bots|handover ZARN ZARN_SERVER
 # Every step is bounded by `timeout`, so a hang fails the test instead of blocking the run.
 set -uo pipefail
 
-case_name=${1:?offline, online, signals, automatch, teams, rescue, flags or waitingroom}
+case_name=${1:?a case: offline, online, signals, automatch, teams, rescue, flags, waitingroom, bots, seed, online_bots or handover}
 zarn=${2:?path of zarn}
 server=${3:?path of zarn-server}
 work=$(mktemp -d "${TMPDIR:-/tmp}/zarn-e2e.XXXXXX")
@@ -37,7 +38,7 @@ expect() {
 }
 
 run_offline() {
-    timeout 120 "$zarn" play --time 30 --seed 7 --home "$work/home" >"$work/play.out" 2>"$work/play.err"
+    timeout 120 "$zarn" play --time 30 --seed 7 --verbose --home "$work/home" >"$work/play.out" 2>"$work/play.err"
     local code=$?
     [[ $code -eq 0 ]] || fail "zarn play exited with $code"
     expect "$work/play.out" '^Offline Connected to Master'
@@ -52,7 +53,7 @@ run_offline() {
     expect "$work/play.out" '^  kills: +[0-9]+$'
 
     # Hostage rescue offline: the mode registers and the summary tells the rescues and the winner.
-    timeout 120 "$zarn" play --mode RH --time 20 --seed 7 --home "$work/home" >"$work/rescue.out" \
+    timeout 120 "$zarn" play --mode RH --time 20 --seed 7 --verbose --home "$work/home" >"$work/rescue.out" \
         2>"$work/rescue.err"
     code=$?
     [[ $code -eq 0 ]] || fail "zarn play --mode RH exited with $code"
@@ -60,6 +61,7 @@ run_offline() {
     expect "$work/rescue.out" '^  mode: +RH$'
     expect "$work/rescue.out" '^  hostages: +0/3 rescued$'
     expect "$work/rescue.out" '^  winner: +None$'
+    expect "$work/rescue.out" '^zarn: results: 0/3 hostages rescued, nobody wins$'
 
     # A bad command line and an unknown map fail with a message and a non-zero status.
     timeout 30 "$zarn" play --time 0 >"$work/bad.out" 2>"$work/bad.err"
@@ -115,7 +117,7 @@ run_online() {
     expect "$work/unreachable.err" '^zarn: could not connect to 127\.0\.0\.1:1'
 
     timeout 90 "$zarn" host --server "127.0.0.1:$port" --name Alice --room duo --mode FFA --time 300 \
-        --seconds 20 --timeout 60 --home "$work/home-a" >"$work/host.out" 2>"$work/host.err" &
+        --seconds 20 --timeout 60 --verbose --home "$work/home-a" >"$work/host.out" 2>"$work/host.err" &
     local host_pid=$!
     # A join by name looks at the room list once: the room must be open first.
     wait_for "$work/server.out" "room 'duo' opened"
@@ -206,7 +208,7 @@ run_automatch() {
     local pids=() port server_pid
     for n in "${names[@]}"; do
         start_server "server-$n"
-        timeout 120 "$zarn" join --server "127.0.0.1:$port" --name "$n" --seconds 2 --timeout 100 \
+        timeout 120 "$zarn" join --server "127.0.0.1:$port" --name "$n" --seconds 2 --timeout 100 --verbose \
             --home "$work/home-$n" >"$work/$n.out" 2>"$work/$n.err" &
         pids+=($!)
     done
@@ -230,7 +232,7 @@ run_teams() {
     local server_pid port
     start_server server
     timeout 120 "$zarn" host --server "127.0.0.1:$port" --name Alice --room squads --mode TDM --time 300 \
-        --seconds 25 --timeout 60 --home "$work/home-a" >"$work/host.out" 2>"$work/host.err" &
+        --seconds 25 --timeout 60 --verbose --home "$work/home-a" >"$work/host.out" 2>"$work/host.err" &
     local host_pid=$!
     for _ in $(seq 1 600); do
         grep -q "^zarn: in room 'squads'" "$work/host.out" && break
@@ -291,7 +293,7 @@ host_alone() {
     local server_pid port
     start_server server
     timeout 90 "$zarn" host --server "127.0.0.1:$port" --name Alice --room "$2" --mode "$1" --time 300 \
-        --seconds 8 --timeout 60 --home "$work/home-a" >"$work/host.out" 2>"$work/host.err"
+        --seconds 8 --timeout 60 --verbose --home "$work/home-a" >"$work/host.out" 2>"$work/host.err"
     local code=$?
     [[ $code -eq 0 ]] || fail "zarn host --mode $1 exited with $code"
     expect "$work/host.out" "^zarn: Alice spawned as '.+' on Factory .*, team Team1$"
@@ -315,6 +317,124 @@ run_flags() {
     expect "$work/host.out" '^  captures: +0 - 0 \(goal [0-9]+\)$'
 }
 
+# scoreboard FILE: the scoreboard and results lines of a run's summary.
+scoreboard() {
+    sed -n '/^zarn: scoreboard$/,/^zarn: results: /p' "$1"
+}
+
+# An offline free-for-all with seven bots: the autopilot and the bots kill each other through the
+# shipped controls and weapons, the feed tells each kill as it happens, and the standings add up.
+run_bots() {
+    timeout 120 "$zarn" play --time 40 --bots 7 --seed 3 --home "$work/home" >"$work/bots.out" 2>"$work/bots.err"
+    local code=$?
+    [[ $code -eq 0 ]] || fail "zarn play with bots exited with $code"
+    expect "$work/bots.out" '^zarn: offline match on Factory, mode FFA, 40 s round, 7 bots, seed 3$'
+    expect "$work/bots.out" '^YOU Joined in the match$'
+    expect "$work/bots.out" '^YOU killed BOT [A-Za-z]+ with '
+    expect "$work/bots.out" '^BOT [A-Za-z]+ killed (YOU|BOT [A-Za-z]+) with '
+    expect "$work/bots.out" '^zarn: round 0:[0-9]{2} of 0:40, score [0-9]+, kills [0-9]+, deaths [0-9]+$'
+    expect "$work/bots.out" '^Round Finish \(TimeUp\)'
+    expect "$work/bots.out" '^  round: +finished$'
+    expect "$work/bots.out" '^zarn: results: .+ wins with [1-9][0-9]* kills and [0-9]+ points$'
+    # A room of eight: the player took a seat of its own, so seven bots play, not eight.
+    local seated
+    seated=$(scoreboard "$work/bots.out" | grep -c ' (bot) ')
+    [[ $seated -eq 7 ]] || fail "the scoreboard lists $seated bots, not 7"
+    # Every kill the feed told is someone's kill and someone's death on the scoreboard.
+    local feed kills deaths
+    feed=$(grep -Ec '^.+ killed .+ with ' "$work/bots.out")
+    kills=$(scoreboard "$work/bots.out" | awk 'NR > 2 && !/^zarn/ { k += $(NF-2) } END { print k + 0 }')
+    deaths=$(scoreboard "$work/bots.out" | awk 'NR > 2 && !/^zarn/ { d += $(NF-1) } END { print d + 0 }')
+    [[ $feed -gt 0 && $kills -eq $feed && $deaths -eq $feed ]] ||
+        fail "feed kills $feed, scoreboard kills $kills, deaths $deaths"
+    # A normal run tells the player nothing that reads as a fault, and none of the game's own notes.
+    ! grep -Eq '^(warning|error): ' "$work/bots.out" "$work/bots.err" ||
+        fail "the run printed a fault: $(grep -Eh '^(warning|error): ' "$work/bots.out" "$work/bots.err" | head -1)"
+    ! grep -q '^RandomPatrol$' "$work/bots.out" || fail "the game's debug lines were printed without --verbose"
+
+    # --quiet keeps the summary alone.
+    timeout 120 "$zarn" play --time 30 --quiet --home "$work/home" >"$work/quiet.out" 2>"$work/quiet.err"
+    [[ $? -eq 0 ]] || fail "zarn play --quiet failed"
+    expect "$work/quiet.out" '^zarn: results: '
+    ! grep -Eq ' killed |^zarn: round ' "$work/quiet.out" || fail "--quiet printed the feed or the progress"
+}
+
+# The same seed plays the same match: every feed line, the standings and the results.
+run_seed() {
+    local i
+    for i in 1 2; do
+        timeout 120 "$zarn" play --time 30 --seed 11 --home "$work/home-$i" >"$work/seed$i.out" 2>"$work/seed$i.err"
+        [[ $? -eq 0 ]] || fail "run $i of seed 11 failed"
+        grep -v '^  game time: ' "$work/seed$i.out" >"$work/seed$i.cmp"
+    done
+    expect "$work/seed1.out" ' killed '
+    diff -q "$work/seed1.cmp" "$work/seed2.cmp" >/dev/null ||
+        fail "seed 11 played two different matches: $(diff "$work/seed1.cmp" "$work/seed2.cmp" | head -4)"
+}
+
+# host_with_bots TAG NAME ROOM ARGS...: `zarn host` of a team deathmatch room of eight seats, four a
+# team, with seven bots at first (a joiner takes a bot's seat), in the
+# background, logging to TAG.out and TAG.err, its pid in run_pid; returns once the room is open.
+host_with_bots() {
+    local tag=$1 name=$2 room=$3
+    shift 3
+    timeout 120 "$zarn" host --server "127.0.0.1:$port" --name "$name" --room "$room" --mode TDM --bots 7 \
+        --time 30 --timeout 100 --home "$work/home-$tag" "$@" >"$work/$tag.out" 2>"$work/$tag.err" &
+    run_pid=$!
+    wait_for "$work/server.out" "room '$room' opened"
+}
+
+# An online team deathmatch: the master drives the bots, a second zarn joins the running room, and
+# both tell the same final standings.
+run_online_bots() {
+    local server_pid port run_pid
+    start_server server
+    host_with_bots host Alice arena
+    local host_pid=$run_pid
+    timeout 120 "$zarn" join --server "127.0.0.1:$port" --name Bob --room arena --timeout 100 \
+        --home "$work/home-b" >"$work/join.out" 2>"$work/join.err"
+    local join_code=$?
+    wait "$host_pid"
+    local host_code=$?
+    [[ $host_code -eq 0 ]] || fail "zarn host exited with $host_code"
+    [[ $join_code -eq 0 ]] || fail "zarn join exited with $join_code"
+    for who in host join; do
+        expect "$work/$who.out" '^  mode: +TDM$'
+        expect "$work/$who.out" '^  round: +finished$'
+        expect "$work/$who.out" '^BOT [A-Za-z]+ killed '
+        expect "$work/$who.out" '^zarn: results: Team1 [0-9]+, Team2 [0-9]+'
+        [[ $(scoreboard "$work/$who.out" | grep -c ' (bot) ') -ge 6 ]] || fail "$who lists fewer than 6 bots"
+        ! grep -Eq "No Game Mode|couldn't be loaded|without a clip" "$work/$who.out" ||
+            fail "$who printed a fault: $(grep -Eh "No Game Mode|couldn't be loaded|without a clip" "$work/$who.out" | head -1)"
+    done
+    scoreboard "$work/host.out" >"$work/host.board"
+    scoreboard "$work/join.out" >"$work/join.board"
+    diff -q "$work/host.board" "$work/join.board" >/dev/null ||
+        fail "the peers tell different standings: $(diff "$work/host.board" "$work/join.board" | head -6)"
+}
+
+# The master leaves in the middle of the round: the server makes the other peer master, it takes the
+# bots over, and they go on fighting to the end of the round.
+run_handover() {
+    local server_pid port run_pid
+    start_server server
+    host_with_bots host Alice relay --seconds 12
+    local host_pid=$run_pid
+    timeout 120 "$zarn" join --server "127.0.0.1:$port" --name Bob --room relay --timeout 100 \
+        --home "$work/home-b" >"$work/join.out" 2>"$work/join.err"
+    local join_code=$?
+    wait "$host_pid"
+    local host_code=$?
+    [[ $host_code -eq 0 ]] || fail "zarn host exited with $host_code"
+    [[ $join_code -eq 0 ]] || fail "zarn join exited with $join_code"
+    expect "$work/join.out" '^zarn: Bob is the master client now and drives the bots$'
+    expect "$work/join.out" '^  round: +finished$'
+    # Bots still kill after the hand-over: a kill line follows it.
+    sed -n '/^zarn: Bob is the master client now/,$p' "$work/join.out" | grep -Eq '^BOT [A-Za-z]+ killed ' ||
+        fail "no bot kill after the hand-over"
+    [[ $(scoreboard "$work/join.out" | grep -c ' (bot) ') -ge 6 ]] || fail "the bots were lost in the hand-over"
+}
+
 case $case_name in
     offline) run_offline ;;
     online) run_online ;;
@@ -324,6 +444,10 @@ case $case_name in
     rescue) run_rescue ;;
     flags) run_flags ;;
     waitingroom) run_waitingroom ;;
+    bots) run_bots ;;
+    seed) run_seed ;;
+    online_bots) run_online_bots ;;
+    handover) run_handover ;;
     *) fail "unknown case '$case_name'" ;;
 esac
 echo "PASS: $case_name"

@@ -226,7 +226,8 @@ TEST(ClientTest, OfflineModeAnswersAtOnceWithoutTheNetwork) {
     EXPECT_TRUE(r.Has("event:118/1{kit=1}"));
     c.SetLocalPlayerProperties(Table{{"Score", Value(10)}});
     EXPECT_EQ(c.LocalPlayer()->customProperties.Get<std::int32_t>("Score"), 10);
-    EXPECT_EQ(r.Count("player:"), 0);  // no echo in this room
+    // No echo in this room: the writer hears its own change once, after the writing call.
+    EXPECT_EQ(r.Count("player:"), 1);
     EXPECT_EQ(h.Server().PeerCount(), 0u);
     EXPECT_EQ(c.Stats().bytesOut > 0, true);
 

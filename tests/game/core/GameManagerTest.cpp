@@ -17,6 +17,7 @@
 #include "game/core/PlayerPropertyExtensions.h"
 #include "game/core/kx_GameManager.h"
 #include "game/match/IGameModeLogic.h"
+#include "game/match/kx_GameModeObject.h"
 #include "game/match/kx_SpawnPointBase.h"
 #include "game/match/kx_SpawnPointManager.h"
 #include "tests/game/core/MatchSceneFakes.h"
@@ -78,7 +79,22 @@ TEST_F(GameManagerTest, WakingLogsTheSessionAndResetsTheMatchStatics) {
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->ViewID(), kGameManagerViewID);
     EXPECT_TRUE(view->IsSceneView());
+    // The shipped free-for-all registers in its own Start, after the manager's in the same frame:
+    // that is no fault to warn about.
     Step();
+    Step();
+    EXPECT_NE(manager()->GameModeLogic(), nullptr);
+    EXPECT_FALSE(log().ContainsWarning("No Game Mode has been assigned yet!"));
+}
+
+TEST_F(GameManagerTest, AMatchSceneWithoutAModeForTheRoomWarnsOnceItsFirstFrameIsOver) {
+    EnterRoom();
+    Load();
+    for (kx_GameModeObject* mode : world().FindObjectsOfType<kx_GameModeObject>(true))
+        world().DestroyImmediate(mode->gameObject());
+    Step();
+    Step();
+    EXPECT_EQ(manager()->GameModeLogic(), nullptr);
     EXPECT_TRUE(log().ContainsWarning("No Game Mode has been assigned yet!"));
 }
 

@@ -91,7 +91,7 @@ TEST_F(SpawnPointTest, RandomChoiceUsesATeamPointOnceThenFallsBackToTheWholeRegi
 
     const std::string second = NameOf(manager->GetSpawnPointForTeam(Team::Team1));
     EXPECT_TRUE(second == "Q" || second == "R") << second;
-    EXPECT_TRUE(log().ContainsWarning("There's not spawnpoints for the team: Blue"));
+    EXPECT_TRUE(log().Contains("There's not spawnpoints for the team: Blue"));
     Step();
     EXPECT_EQ(manager->RegisteredPoints().size(), 2u);  // fall-back points are not used up
 
