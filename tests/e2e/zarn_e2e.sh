@@ -307,10 +307,24 @@ run_rescue() {
     expect "$work/host.out" '^  hostages: +0/3 rescued$'
 }
 
-# A hosted capture of flag room stands both flags at their bases, and the panel and the summary tell
-# their states.
+# A hosted capture of flag room (a mode of two players at least, so Bob joins from the waiting room)
+# stands both flags at their bases, and the panel and the summary tell their states.
 run_flags() {
-    host_alone CTF flags
+    local server_pid port
+    start_server server
+    timeout 90 "$zarn" host --server "127.0.0.1:$port" --name Alice --room flags --mode CTF --time 300 \
+        --players 2 --seconds 20 --timeout 80 --verbose --home "$work/home-a" >"$work/host.out" 2>"$work/host.err" &
+    local host_pid=$!
+    wait_for "$work/host.out" "^zarn: in the waiting room of 'flags'"
+    timeout 90 "$zarn" join --server "127.0.0.1:$port" --name Bob --room flags --seconds 5 --timeout 80 \
+        --home "$work/home-b" >"$work/join.out" 2>"$work/join.err"
+    local join_code=$?
+    wait "$host_pid"
+    local host_code=$?
+    [[ $host_code -eq 0 ]] || fail "zarn host --mode CTF exited with $host_code"
+    [[ $join_code -eq 0 ]] || fail "zarn join exited with $join_code"
+    expect "$work/host.out" "^zarn: Alice spawned as '.+' on Factory .*, team Team1$"
+    expect "$work/host.out" '^  mode: +CTF$'
     expect "$work/host.out" '^Game Mode: Capture The Flag$'
     expect "$work/host.out" '^Capture of flag: Alpha flag Home, Bravo flag Home$'
     expect "$work/host.out" '^  flags: +Alpha Home, Bravo Home$'
