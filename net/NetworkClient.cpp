@@ -573,14 +573,15 @@ void NetworkClient::Dispatch(const Message& m) {
             if (!InRoom()) return;
             const int actor = IntOf(p[0]);
             const Table& changes = p[1].AsTable();
+            const Table merged = IntOf(p[2]) == localActor_ ? WithoutOverwrittenEchoes(actor, changes) : changes;
             if (actor == kRoomActor) {
-                room_.customProperties.Merge(changes);
+                room_.customProperties.Merge(merged);
                 Notify(inRoom_, [&](InRoomCallbacks& c) { c.OnRoomPropertiesUpdate(changes); });
                 return;
             }
             auto it = players_.find(actor);
             if (it == players_.end()) return;
-            it->second.customProperties.Merge(changes);
+            it->second.customProperties.Merge(merged);
             const Player copy = it->second;
             Notify(inRoom_, [&](InRoomCallbacks& c) { c.OnPlayerPropertiesUpdate(copy, changes); });
             return;
@@ -676,6 +677,7 @@ void NetworkClient::HandleJoined(const Message& m) {
     room_.emptyRoomTtl = o.emptyRoomTtl;
     room_.playerTtl = o.playerTtl;
     players_.clear();
+    ownWritesInFlight_.clear();
     localActor_ = IntOf(p[4]);
     for (const Value& v : p[6].AsList()) AddPlayer(v);
     auto it = players_.find(localActor_);
@@ -779,6 +781,7 @@ void NetworkClient::ClearRoom(bool notify) {
     for (NetworkView* v : views) UnregisterView(v);
     for (engine::GameObject* go : doomed) world_.Destroy(go);
     players_.clear();
+    ownWritesInFlight_.clear();
     room_ = Room{};
     localActor_ = 0;
     state_ = link_ ? ClientState::ConnectedToMaster : ClientState::Disconnected;
@@ -944,6 +947,7 @@ bool NetworkClient::SetPlayerCustomProperties(int actor, const Table& changes, c
     }
     if (changes.empty()) return false;
     if (expected.empty()) players_[localActor_].customProperties.Merge(changes);
+    if (expected.empty()) NoteOwnWrite(actor, changes);
     if (!Send(Op::SetProperties,
               {Value(actor), Value(changes), expected.empty() ? Value() : Value(expected)}))
         return false;
@@ -968,11 +972,30 @@ bool NetworkClient::SetRoomCustomProperties(const Table& changes, const Table& e
         }
     }
     if (expected.empty()) room_.customProperties.Merge(changes);
+    if (expected.empty()) NoteOwnWrite(kRoomActor, changes);
     if (!Send(Op::SetProperties,
               {Value(kRoomActor), Value(changes), expected.empty() ? Value() : Value(expected)}))
         return false;
     if (expected.empty() && !room_.broadcastPropsChangeToAll) HearOwnChange(kRoomActor, changes);
     return true;
+}
+
+void NetworkClient::NoteOwnWrite(int actor, const Table& changes) {
+    for (const auto& [k, v] : changes) ++ownWritesInFlight_[{actor, k}];
+}
+
+Table NetworkClient::WithoutOverwrittenEchoes(int actor, const Table& changes) {
+    Table kept;
+    for (const auto& [k, v] : changes) {
+        auto it = ownWritesInFlight_.find({actor, k});
+        if (it != ownWritesInFlight_.end()) {
+            const bool newerBehind = --it->second > 0;
+            if (!newerBehind) ownWritesInFlight_.erase(it);
+            if (newerBehind) continue;
+        }
+        kept.Set(k, v);
+    }
+    return kept;
 }
 
 void NetworkClient::HearOwnChange(int actor, const Table& changes) {

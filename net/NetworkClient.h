@@ -346,6 +346,13 @@ private:
     bool dispatchOn_ = true;
     bool dispatching_ = false;
     std::deque<Message> incoming_;
+    // Own property writes without an expected value are merged into the cache at once; their echoes
+    // come back in the server's order. Per (actor, key) the count of such writes still unanswered: an
+    // echo with a later own write of the key behind it is not merged, so an old echo never takes
+    // back a newer value of ours (a counter raised twice before its first echo would lose a point).
+    std::map<std::pair<int, std::string>, int> ownWritesInFlight_;
+    void NoteOwnWrite(int actor, const Table& changes);
+    Table WithoutOverwrittenEchoes(int actor, const Table& changes);
     Outgoing outgoing_[2];
 
     std::vector<RoomInfo> roomList_;

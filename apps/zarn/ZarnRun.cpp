@@ -334,6 +334,7 @@ struct Summary {
     int hostagesRescued = -1, hostagesToRescue = 0;  // -1: not a hostage rescue match
     std::string flags;                               // empty: not a capture of flag match
     int team1Captures = 0, team2Captures = 0, capturesToWin = 0;
+    int team1Score = 0, team2Score = 0;  // the room's team scores, which decide a team round
     std::string winner;
     bool roundFinished = false;
     double gameSeconds = 0;
@@ -357,6 +358,8 @@ public:
         last_.roundSeconds = setup.timeLimit;
         last_.teams = PlayerPropertyExtensions::GetGameModeOfRoom(room) != GameMode::FFA;
         last_.scoreboard = ZarnScoreboard::Read(last_.teams);
+        last_.team1Score = PlayerPropertyExtensions::GetTeamScore(room, Team::Team1);
+        last_.team2Score = PlayerPropertyExtensions::GetTeamScore(room, Team::Team2);
         if (const net::Player* local = kx_NetSession::LocalPlayer()) {
             last_.kills = PlayerPropertyExtensions::GetKills(local);
             last_.deaths = PlayerPropertyExtensions::GetDeaths(local);
@@ -426,7 +429,7 @@ void PrintSummary(const Summary& s) {
         s.hostagesRescued >= 0
             ? engine::Str(s.hostagesRescued, "/", s.hostagesToRescue, " hostages rescued, ",
                           s.winner == EnumToString(Team::None) ? std::string("nobody") : s.winner, " wins")
-            : ZarnScoreboard::Results(s.scoreboard, s.teams);
+            : ZarnScoreboard::Results(s.scoreboard, s.teams, s.team1Score, s.team2Score);
     std::printf("zarn: results: %s\n", results.c_str());
     std::fflush(stdout);
 }

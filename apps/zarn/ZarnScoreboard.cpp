@@ -48,17 +48,12 @@ void ZarnScoreboard::Print(const std::vector<ScoreRow>& rows, bool teams) {
     std::fflush(stdout);
 }
 
-std::string ZarnScoreboard::Results(const std::vector<ScoreRow>& rows, bool teams) {
+std::string ZarnScoreboard::Results(const std::vector<ScoreRow>& rows, bool teams, int team1, int team2) {
     if (rows.empty()) return "nobody played";
     if (!teams) {
         const ScoreRow& best = rows.front();
         return best.name + " wins with " + std::to_string(best.kills) + " kills and " +
                std::to_string(best.score) + " points";
-    }
-    int team1 = 0, team2 = 0;
-    for (const ScoreRow& row : rows) {
-        if (row.team == Team::Team1) team1 += row.score;
-        if (row.team == Team::Team2) team2 += row.score;
     }
     const std::string tally = "Team1 " + std::to_string(team1) + ", Team2 " + std::to_string(team2);
     if (team1 == team2) return tally + ": a draw";

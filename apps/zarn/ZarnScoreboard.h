@@ -24,7 +24,8 @@ public:
     static std::vector<ScoreRow> Read(bool teams);
     static void Print(const std::vector<ScoreRow>& rows, bool teams);
     // One line: the winner of a free-for-all (most kills), or each team's score and the leading team.
-    static std::string Results(const std::vector<ScoreRow>& rows, bool teams);
+    // Team modes are decided by the room's team scores (`team1`, `team2`), the free for all by kills.
+    static std::string Results(const std::vector<ScoreRow>& rows, bool teams, int team1 = 0, int team2 = 0);
 };
 
 }  // namespace zarn::app

@@ -284,6 +284,12 @@ void kx_AIMananger::SetBotKill(const std::string& name) {
     const bool master = !isRoomReady() || Network().IsMasterClient();
     SendBotStat(master ? net::RpcTarget::All : net::RpcTarget::MasterClient, net::Value(name), 0,
                 BotStatOperation::Kill);
+    // The mode's point is the master's to score: another peer's report scores it once the master has
+    // checked it.
+    if (master) ScoreBotKill(team);
+}
+
+void kx_AIMananger::ScoreBotKill(Team team) {
     if (kx_GameManager* manager = kx_GameManager::Instance()) {
         manager->SetPoint(1, GameMode::FFA, Team::All);
         manager->SetPoint(1, GameMode::TDM, team);
@@ -804,6 +810,7 @@ void kx_AIMananger::SyncBotStat(net::Value data, std::int32_t value, std::uint8_
         }
         ApplyBotStat(*name, op, value);
         SendBotStat(net::RpcTarget::Others, net::Value(*name), 0, BotStatOperation::Kill);
+        if (const ZarnBotProperties* record = GetBotStatistics(*name)) ScoreBotKill(record->Team);
         return;
     }
     if (!fromMaster) {

@@ -112,6 +112,8 @@ public:
     int BotsInTeam(Team team) const override;
     void RespawnAllBots(bool forcedRespawn) override;
     void SetBotKill(const std::string& name) override;
+    // The modes' point of a bot's kill, scored on the master only.
+    void ScoreBotKill(Team team);
     int UpdateBotsLookAtEach() const override { return updateBotsLookAtEach; }
 
     // ---- queries ----

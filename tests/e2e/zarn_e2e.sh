@@ -423,6 +423,14 @@ run_online_bots() {
     done
     scoreboard "$work/host.out" >"$work/host.board"
     scoreboard "$work/join.out" >"$work/join.board"
+    # The round is decided by the room's team scores: one point a kill, whichever peer made it.
+    local team kills points
+    for team in Team1 Team2; do
+        kills=$(awk -v t="$team" 'NR > 2 && !/^zarn/ && $(NF-3) == t { k += $(NF-2) } END { print k + 0 }' \
+            "$work/host.board")
+        points=$(sed -nE "s/^zarn: results: .*$team ([0-9]+).*/\1/p" "$work/host.board")
+        [[ $kills -eq $points ]] || { cat "$work/host.board" "$work/host.out" >&2; fail "$team made $kills kills but scored $points points"; }
+    done
     diff -q "$work/host.board" "$work/join.board" >/dev/null ||
         fail "the peers tell different standings: $(diff "$work/host.board" "$work/join.board" | head -6)"
 }

@@ -149,6 +149,43 @@ TEST(ClientTest, PropertiesReplicateWithEchoAndCompareAndSet) {
     }
 }
 
+// A counter the master raises from its own cache, twice before the first echo is back and once more
+// from inside that echo's notice: the old echo must not take back the newer value (a lost point).
+TEST(ClientTest, AnOwnWritesOldEchoNeverTakesBackANewerValue) {
+    struct Raiser : InRoomCallbacks {
+        NetworkClient* client = nullptr;
+        int raises = 1;
+        void Raise() {
+            const int n = client->CurrentRoom()->CustomProperties().Get<std::int32_t>("n", 0);
+            client->SetRoomCustomProperties(Table{{"n", Value(n + 1)}});
+        }
+        void OnRoomPropertiesUpdate(const Table&) override {
+            if (raises-- > 0) Raise();
+        }
+    };
+    for (const bool echo : {true, false}) {
+        SCOPED_TRACE(echo ? "echo to all" : "echo to the others");
+        NetHarness h(2);
+        RoomOptions o;
+        o.broadcastPropsChangeToAll = echo;
+        ASSERT_TRUE(h.StartRoom("r", o));
+        Raiser raiser;
+        raiser.client = &h.Client(0);
+        h.Client(0).AddCallbackTarget(&raiser);
+        raiser.Raise();
+        raiser.Raise();
+        h.Step(10);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(h.Client(i).CurrentRoom()->CustomProperties().Get<std::int32_t>("n"), 3) << i;
+        // Another writer after ours still has the last word everywhere.
+        ASSERT_TRUE(h.Client(1).SetRoomCustomProperties(Table{{"n", Value(10)}}));
+        h.Step(10);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(h.Client(i).CurrentRoom()->CustomProperties().Get<std::int32_t>("n"), 10) << i;
+        h.Client(0).RemoveCallbackTarget(&raiser);
+    }
+}
+
 TEST(ClientTest, DispatchFlagHoldsMessagesInOrder) {
     NetHarness h(2);
     Recorder b;
