@@ -13,7 +13,9 @@ namespace {
 
 using engine::Vec3;
 
-void BuildMap(engine::World& world) { bench::BuildBoxMap(world); }
+void BuildMap(engine::World& world) {
+    bench::BuildBoxMap(world);
+}
 
 void BM_BakeMap(benchmark::State& state) {
     engine::Log::SetEchoLevel(engine::LogLevel::Error);

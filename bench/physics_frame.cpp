@@ -15,7 +15,9 @@ namespace {
 
 using engine::Vec3;
 
-void BuildMap(engine::World& world) { bench::BuildBoxMap(world); }
+void BuildMap(engine::World& world) {
+    bench::BuildBoxMap(world);
+}
 
 // Moves every mover like a running player with gravity, turning now and then, and casts the
 // frame's rays from the movers' heads (30 m, the reach of a shot's check segments and sight lines).

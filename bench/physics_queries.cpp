@@ -15,7 +15,9 @@ namespace {
 
 using engine::Vec3;
 
-void BuildMap(engine::World& world) { bench::BuildBoxMap(world); }
+void BuildMap(engine::World& world) {
+    bench::BuildBoxMap(world);
+}
 
 struct Probe {
     Vec3 origin;

@@ -8,14 +8,18 @@
 
 namespace engine {
 
-ApplicationState& Application::State() { return World::Require().application(); }
+ApplicationState& Application::State() {
+    return World::Require().application();
+}
 
 bool Application::isMobilePlatform() {
     auto p = State().platform;
     return p == RuntimePlatform::Android || p == RuntimePlatform::IPhonePlayer;
 }
 
-void Application::Quit() { World::Require().Quit(); }
+void Application::Quit() {
+    World::Require().Quit();
+}
 
 bool Application::OpenURL(std::string_view url) {
     auto starts = [&](std::string_view p) { return url.size() > p.size() && url.substr(0, p.size()) == p; };
@@ -48,7 +52,9 @@ void QualitySettings::SetQualityLevel(int level) {
     s.qualityLevel = std::clamp(level, 0, static_cast<int>(s.qualityNames.size()) - 1);
 }
 
-void QualitySettings::SetVSyncCount(int n) { Application::State().vSyncCount = std::clamp(n, 0, 4); }
+void QualitySettings::SetVSyncCount(int n) {
+    Application::State().vSyncCount = std::clamp(n, 0, 4);
+}
 
 void QualitySettings::SetAntiAliasing(int samples) {
     if (samples != 0 && samples != 2 && samples != 4 && samples != 8) {
@@ -58,6 +64,8 @@ void QualitySettings::SetAntiAliasing(int samples) {
     Application::State().antiAliasing = samples;
 }
 
-void QualitySettings::SetMasterTextureLimit(int limit) { Application::State().masterTextureLimit = std::clamp(limit, 0, 3); }
+void QualitySettings::SetMasterTextureLimit(int limit) {
+    Application::State().masterTextureLimit = std::clamp(limit, 0, 3);
+}
 
 }  // namespace engine

@@ -7,8 +7,19 @@
 
 namespace engine {
 
-enum class RuntimePlatform { Android = 0, IPhonePlayer = 1, LinuxPlayer = 2, WindowsPlayer = 3, OSXPlayer = 4 };
-enum class FullScreenMode { ExclusiveFullScreen = 0, FullScreenWindow = 1, MaximizedWindow = 2, Windowed = 3 };
+enum class RuntimePlatform {
+    Android = 0,
+    IPhonePlayer = 1,
+    LinuxPlayer = 2,
+    WindowsPlayer = 3,
+    OSXPlayer = 4
+};
+enum class FullScreenMode {
+    ExclusiveFullScreen = 0,
+    FullScreenWindow = 1,
+    MaximizedWindow = 2,
+    Windowed = 3
+};
 enum class CursorLockMode { None = 0, Locked = 1, Confined = 2 };
 enum class ShadowQuality { Disable = 0, HardOnly = 1, All = 2 };
 
@@ -95,7 +106,7 @@ public:
     static int GetQualityLevel() { return Application::State().qualityLevel; }
     static void SetQualityLevel(int level);  // clamped to the known levels
     static int vSyncCount() { return Application::State().vSyncCount; }
-    static void SetVSyncCount(int n);         // 0..4
+    static void SetVSyncCount(int n);  // 0..4
     static int antiAliasing() { return Application::State().antiAliasing; }
     static void SetAntiAliasing(int samples);  // 0, 2, 4 or 8
     static ShadowQuality shadows() { return Application::State().shadows; }

@@ -61,13 +61,27 @@ WaitAwaiter Make(detail::WaitKind kind, double seconds = 0, std::function<bool()
 }
 }  // namespace
 
-WaitAwaiter NextFrame() { return Make(detail::WaitKind::NextFrame); }
-WaitAwaiter WaitForSeconds(float seconds) { return Make(detail::WaitKind::Seconds, seconds); }
-WaitAwaiter WaitForSecondsRealtime(float seconds) { return Make(detail::WaitKind::RealSeconds, seconds); }
-WaitAwaiter WaitUntil(std::function<bool()> condition) { return Make(detail::WaitKind::Until, 0, std::move(condition)); }
-WaitAwaiter WaitWhile(std::function<bool()> condition) { return Make(detail::WaitKind::While, 0, std::move(condition)); }
-WaitAwaiter WaitForEndOfFrame() { return Make(detail::WaitKind::EndOfFrame); }
-WaitAwaiter WaitForFixedUpdate() { return Make(detail::WaitKind::FixedUpdate); }
+WaitAwaiter NextFrame() {
+    return Make(detail::WaitKind::NextFrame);
+}
+WaitAwaiter WaitForSeconds(float seconds) {
+    return Make(detail::WaitKind::Seconds, seconds);
+}
+WaitAwaiter WaitForSecondsRealtime(float seconds) {
+    return Make(detail::WaitKind::RealSeconds, seconds);
+}
+WaitAwaiter WaitUntil(std::function<bool()> condition) {
+    return Make(detail::WaitKind::Until, 0, std::move(condition));
+}
+WaitAwaiter WaitWhile(std::function<bool()> condition) {
+    return Make(detail::WaitKind::While, 0, std::move(condition));
+}
+WaitAwaiter WaitForEndOfFrame() {
+    return Make(detail::WaitKind::EndOfFrame);
+}
+WaitAwaiter WaitForFixedUpdate() {
+    return Make(detail::WaitKind::FixedUpdate);
+}
 
 bool CoroutineHandle::IsRunning() const {
     auto t = task_.lock();

@@ -20,9 +20,13 @@ GameObject::~GameObject() {
     Kill();
 }
 
-GameObject* GameObject::Create(std::string name) { return World::Require().CreateGameObject(std::move(name)); }
+GameObject* GameObject::Create(std::string name) {
+    return World::Require().CreateGameObject(std::move(name));
+}
 
-GameObject* GameObject::Find(std::string_view name) { return World::Require().FindByName(name, false); }
+GameObject* GameObject::Find(std::string_view name) {
+    return World::Require().FindByName(name, false);
+}
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
     for (auto& go : World::Require().Objects()) {
@@ -82,13 +86,25 @@ void GameObject::Attach(std::unique_ptr<Component> c, std::uint8_t hooks) {
 
 // ---- Component / Behaviour ----------------------------------------------------------------------
 
-Component::~Component() { Kill(); }
+Component::~Component() {
+    Kill();
+}
 
-Transform* Component::transform() const { return gameObject_->transform(); }
-World& Component::world() const { return gameObject_->world(); }
-const std::string& Component::Name() const { return gameObject_->name(); }
-const std::string& Component::tag() const { return gameObject_->tag(); }
-bool Component::CompareTag(std::string_view t) const { return gameObject_->CompareTag(t); }
+Transform* Component::transform() const {
+    return gameObject_->transform();
+}
+World& Component::world() const {
+    return gameObject_->world();
+}
+const std::string& Component::Name() const {
+    return gameObject_->name();
+}
+const std::string& Component::tag() const {
+    return gameObject_->tag();
+}
+bool Component::CompareTag(std::string_view t) const {
+    return gameObject_->CompareTag(t);
+}
 
 Behaviour::~Behaviour() = default;
 
@@ -103,9 +119,15 @@ void Behaviour::SetEnabled(bool on) {
     go->world().SetLive(this, on);
 }
 
-CoroutineHandle Behaviour::StartCoroutine(Coroutine&& routine) { return world().StartCoroutine(this, std::move(routine)); }
-void Behaviour::StopCoroutine(const CoroutineHandle& handle) { world().StopCoroutine(handle); }
-void Behaviour::StopAllCoroutines() { world().StopAllCoroutines(this); }
+CoroutineHandle Behaviour::StartCoroutine(Coroutine&& routine) {
+    return world().StartCoroutine(this, std::move(routine));
+}
+void Behaviour::StopCoroutine(const CoroutineHandle& handle) {
+    world().StopCoroutine(handle);
+}
+void Behaviour::StopAllCoroutines() {
+    world().StopAllCoroutines(this);
+}
 
 void Behaviour::Invoke(std::string_view name, float delaySeconds, std::function<void()> call) {
     world().AddInvoke(this, name, delaySeconds, -1, std::move(call));
@@ -120,9 +142,17 @@ void Behaviour::InvokeRepeating(std::string_view name, float delaySeconds, float
     world().AddInvoke(this, name, delaySeconds, repeatSeconds, std::move(call));
 }
 
-void Behaviour::CancelInvoke(std::string_view name) { world().CancelInvoke(this, name, false); }
-void Behaviour::CancelInvoke() { world().CancelInvoke(this, {}, true); }
-bool Behaviour::IsInvoking(std::string_view name) const { return world().IsInvoking(this, name, false); }
-bool Behaviour::IsInvoking() const { return world().IsInvoking(this, {}, true); }
+void Behaviour::CancelInvoke(std::string_view name) {
+    world().CancelInvoke(this, name, false);
+}
+void Behaviour::CancelInvoke() {
+    world().CancelInvoke(this, {}, true);
+}
+bool Behaviour::IsInvoking(std::string_view name) const {
+    return world().IsInvoking(this, name, false);
+}
+bool Behaviour::IsInvoking() const {
+    return world().IsInvoking(this, {}, true);
+}
 
 }  // namespace engine

@@ -116,7 +116,8 @@ private:
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (T* c : GetComponents<T>()) out.push_back(c);
-        for (Transform* child : transform_->Children()) child->gameObject()->CollectInChildren<T>(out, includeInactive);
+        for (Transform* child : transform_->Children())
+            child->gameObject()->CollectInChildren<T>(out, includeInactive);
     }
     void Attach(std::unique_ptr<Component> c, std::uint8_t hooks);
 
@@ -141,7 +142,7 @@ T* GameObject::AddComponent(Args&&... args) {
     T* raw = owned.get();
     // A component class may declare `template <class U> static void OnAddComponent(U&)` to learn
     // about the most derived class before any hook runs (a base that keeps its own hook lists).
-    if constexpr (requires(T& c) { T::template OnAddComponent<T>(c); }) T::template OnAddComponent<T>(*raw);
+    if constexpr (requires(T & c) { T::template OnAddComponent<T>(c); }) T::template OnAddComponent<T>(*raw);
     Attach(std::move(owned), detail::HookMaskOf<T>());
     return raw;
 }

@@ -25,19 +25,30 @@ LogLevel InitialEcho() {
 std::atomic<int> g_echo{static_cast<int>(InitialEcho())};
 thread_local std::vector<LogCapture*> t_noWorldCaptures;
 
-std::vector<LogCapture*>& SinksFor(World* w) { return w ? w->LogSinks() : t_noWorldCaptures; }
+std::vector<LogCapture*>& SinksFor(World* w) {
+    return w ? w->LogSinks() : t_noWorldCaptures;
+}
 const char* Prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Warning: return "warning: ";
-        case LogLevel::Error: return "error: ";
-        default: return "";
+        case LogLevel::Warning:
+            return "warning: ";
+        case LogLevel::Error:
+            return "error: ";
+        default:
+            return "";
     }
 }
 }  // namespace
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Log::Warning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+void Log::Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 
 void Log::Write(LogLevel level, std::string_view text) {
     for (LogCapture* c : SinksFor(World::Current())) c->lines_.push_back({level, std::string(text)});
@@ -46,8 +57,12 @@ void Log::Write(LogLevel level, std::string_view text) {
     }
 }
 
-void Log::SetEchoLevel(LogLevel level) { g_echo.store(static_cast<int>(level)); }
-LogLevel Log::EchoLevel() { return static_cast<LogLevel>(g_echo.load()); }
+void Log::SetEchoLevel(LogLevel level) {
+    g_echo.store(static_cast<int>(level));
+}
+LogLevel Log::EchoLevel() {
+    return static_cast<LogLevel>(g_echo.load());
+}
 
 LogCapture::LogCapture() {
     World* w = World::Current();
@@ -61,7 +76,8 @@ LogCapture::~LogCapture() {
 }
 
 bool LogCapture::Contains(std::string_view fragment) const {
-    return std::any_of(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text.find(fragment) != std::string::npos; });
+    return std::any_of(lines_.begin(), lines_.end(),
+                       [&](const LogLine& l) { return l.text.find(fragment) != std::string::npos; });
 }
 
 bool LogCapture::ContainsWarning(std::string_view fragment) const {
@@ -71,7 +87,8 @@ bool LogCapture::ContainsWarning(std::string_view fragment) const {
 }
 
 int LogCapture::Count(LogLevel level) const {
-    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.level == level; }));
+    return static_cast<int>(
+        std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.level == level; }));
 }
 
 }  // namespace engine

@@ -716,7 +716,9 @@ Matrix4x4 Matrix4x4::Transpose() const {
     return r;
 }
 
-float Matrix4x4::Determinant() const { return static_cast<float>(Minors(*this).Determinant()); }
+float Matrix4x4::Determinant() const {
+    return static_cast<float>(Minors(*this).Determinant());
+}
 
 bool Matrix4x4::IsIdentity() const {
     return *this == Identity();

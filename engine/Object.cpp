@@ -10,8 +10,11 @@ namespace {
 std::atomic<std::uint64_t> g_nextId{1};
 }  // namespace
 
-Object::Object() : id_(g_nextId.fetch_add(1, std::memory_order_relaxed)), handle_(std::make_shared<detail::Handle>()) {}
+Object::Object()
+    : id_(g_nextId.fetch_add(1, std::memory_order_relaxed)), handle_(std::make_shared<detail::Handle>()) {}
 
-Object::~Object() { handle_->alive = false; }
+Object::~Object() {
+    handle_->alive = false;
+}
 
 }  // namespace engine

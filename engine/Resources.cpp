@@ -35,7 +35,9 @@ void Resources::SetContentDirectory(const std::filesystem::path& dir) {
     }
 }
 
-void Resources::Register(std::string name, std::shared_ptr<Asset> asset) { assets_[std::move(name)] = std::move(asset); }
+void Resources::Register(std::string name, std::shared_ptr<Asset> asset) {
+    assets_[std::move(name)] = std::move(asset);
+}
 
 void Resources::RegisterFactory(std::string name, std::function<std::shared_ptr<Asset>()> factory) {
     factories_[std::move(name)] = std::move(factory);
@@ -104,9 +106,13 @@ void Resources::StepAsync() {
     }
 }
 
-void Resources::RegisterTemplate(std::string name, Recipe recipe) { templates_[std::move(name)] = std::move(recipe); }
+void Resources::RegisterTemplate(std::string name, Recipe recipe) {
+    templates_[std::move(name)] = std::move(recipe);
+}
 
-bool Resources::HasTemplate(std::string_view name) const { return templates_.count(name) > 0; }
+bool Resources::HasTemplate(std::string_view name) const {
+    return templates_.count(name) > 0;
+}
 
 std::vector<std::string> Resources::TemplateNames() const {
     std::vector<std::string> out;
@@ -114,7 +120,8 @@ std::vector<std::string> Resources::TemplateNames() const {
     return out;
 }
 
-GameObject* Resources::Instantiate(std::string_view name, const Vec3& position, const Quat& rotation, Transform* parent) {
+GameObject* Resources::Instantiate(std::string_view name, const Vec3& position, const Quat& rotation,
+                                   Transform* parent) {
     auto it = templates_.find(name);
     if (it == templates_.end() || !it->second) {
         Log::Warning(Str("Template '", name, "' is not registered."));
@@ -135,7 +142,8 @@ GameObject* Resources::Instantiate(std::string_view name, const Vec3& position, 
     return root;
 }
 
-GameObject* Instantiate(std::string_view templateName, const Vec3& position, const Quat& rotation, Transform* parent) {
+GameObject* Instantiate(std::string_view templateName, const Vec3& position, const Quat& rotation,
+                        Transform* parent) {
     return World::Require().resources().Instantiate(templateName, position, rotation, parent);
 }
 

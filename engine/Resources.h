@@ -42,7 +42,8 @@ struct AsyncOperation {
 template <class T, class = void>
 struct HasFromJson : std::false_type {};
 template <class T>
-struct HasFromJson<T, std::void_t<decltype(T::FromJson(std::declval<const nlohmann::json&>()))>> : std::true_type {};
+struct HasFromJson<T, std::void_t<decltype(T::FromJson(std::declval<const nlohmann::json&>()))>>
+    : std::true_type {};
 
 class Resources {
 public:

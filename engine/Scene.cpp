@@ -6,7 +6,9 @@
 
 namespace engine {
 
-void SceneManager::RegisterScene(std::string name, SceneRecipe recipe) { scenes_[std::move(name)] = std::move(recipe); }
+void SceneManager::RegisterScene(std::string name, SceneRecipe recipe) {
+    scenes_[std::move(name)] = std::move(recipe);
+}
 
 std::vector<std::string> SceneManager::SceneNames() const {
     std::vector<std::string> out;

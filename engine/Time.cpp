@@ -8,7 +8,9 @@
 
 namespace engine {
 
-TimeState& Time::State() { return World::Require().time(); }
+TimeState& Time::State() {
+    return World::Require().time();
+}
 
 float Time::time() {
     const TimeState& t = State();
@@ -18,20 +20,40 @@ float Time::deltaTime() {
     const TimeState& t = State();
     return t.inFixedTimeStep ? t.fixedDeltaTime : t.deltaTime;
 }
-float Time::unscaledTime() { return static_cast<float>(State().unscaledTime); }
-float Time::unscaledDeltaTime() { return State().unscaledDeltaTime; }
-float Time::fixedTime() { return static_cast<float>(State().fixedTime); }
-float Time::fixedDeltaTime() { return State().fixedDeltaTime; }
-float Time::smoothDeltaTime() { return State().smoothDeltaTime; }
-float Time::timeScale() { return State().timeScale; }
+float Time::unscaledTime() {
+    return static_cast<float>(State().unscaledTime);
+}
+float Time::unscaledDeltaTime() {
+    return State().unscaledDeltaTime;
+}
+float Time::fixedTime() {
+    return static_cast<float>(State().fixedTime);
+}
+float Time::fixedDeltaTime() {
+    return State().fixedDeltaTime;
+}
+float Time::smoothDeltaTime() {
+    return State().smoothDeltaTime;
+}
+float Time::timeScale() {
+    return State().timeScale;
+}
 float Time::timeSinceLevelLoad() {
     const TimeState& t = State();
     return static_cast<float>(t.time - t.levelLoadTime);
 }
-double Time::realtimeSinceStartup() { return State().realtimeSinceStartup; }
-long long Time::frameCount() { return State().frameCount; }
-bool Time::inFixedTimeStep() { return State().inFixedTimeStep; }
-float Time::maximumDeltaTime() { return State().maximumDeltaTime; }
+double Time::realtimeSinceStartup() {
+    return State().realtimeSinceStartup;
+}
+long long Time::frameCount() {
+    return State().frameCount;
+}
+bool Time::inFixedTimeStep() {
+    return State().inFixedTimeStep;
+}
+float Time::maximumDeltaTime() {
+    return State().maximumDeltaTime;
+}
 
 void Time::SetTimeScale(float scale) {
     if (!std::isfinite(scale) || scale < 0) {

@@ -4,8 +4,8 @@
 namespace engine {
 
 struct TimeState {
-    double time = 0;             // scaled seconds since the world started
-    float deltaTime = 0;         // scaled seconds of this frame
+    double time = 0;      // scaled seconds since the world started
+    float deltaTime = 0;  // scaled seconds of this frame
     double unscaledTime = 0;
     float unscaledDeltaTime = 0;
     double fixedTime = 0;
@@ -14,7 +14,7 @@ struct TimeState {
     int maxFixedStepsPerFrame = 8;         // time beyond this many fixed steps is dropped
     float timeScale = 1;
     float smoothDeltaTime = 0;
-    double levelLoadTime = 0;     // `time` when the last scene finished loading
+    double levelLoadTime = 0;  // `time` when the last scene finished loading
     double realtimeSinceStartup = 0;
     long long frameCount = 0;
     long long fixedStepCount = 0;
@@ -40,7 +40,7 @@ public:
     static bool inFixedTimeStep();
     static float maximumDeltaTime();
 
-    static void SetTimeScale(float scale);  // negative or non-finite values are refused
+    static void SetTimeScale(float scale);      // negative or non-finite values are refused
     static void SetFixedDeltaTime(float step);  // must be > 0
     static void SetMaximumDeltaTime(float seconds);
 

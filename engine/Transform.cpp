@@ -58,7 +58,8 @@ bool Transform::IsChildOf(const Transform* other) const {
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
     if (newParent && newParent->IsChildOf(this)) {
-        Log::Warning(Str("Cannot make '", Name(), "' a child of its own descendant '", newParent->Name(), "'."));
+        Log::Warning(
+            Str("Cannot make '", Name(), "' a child of its own descendant '", newParent->Name(), "'."));
         return;
     }
     const Vec3 wp = position();
@@ -108,9 +109,13 @@ Transform* Transform::FindDeep(std::string_view name) const {
     return nullptr;
 }
 
-Vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vec3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
 
-Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quat Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
 
 Vec3 Transform::lossyScale() const {
     return parent_ ? Vec3::Scale(parent_->lossyScale(), localScale_) : localScale_;
@@ -145,9 +150,13 @@ Vec3 Transform::InverseTransformPoint(const Vec3& p) const {
     return SafeDivide(Quat::Inverse(localRotation_) * (q - localPosition_), localScale_);
 }
 
-Vec3 Transform::TransformDirection(const Vec3& d) const { return rotation() * d; }
+Vec3 Transform::TransformDirection(const Vec3& d) const {
+    return rotation() * d;
+}
 
-Vec3 Transform::InverseTransformDirection(const Vec3& d) const { return Quat::Inverse(rotation()) * d; }
+Vec3 Transform::InverseTransformDirection(const Vec3& d) const {
+    return Quat::Inverse(rotation()) * d;
+}
 
 Vec3 Transform::TransformVector(const Vec3& v) const {
     Vec3 r = localRotation_ * Vec3::Scale(localScale_, v);
@@ -193,6 +202,8 @@ Matrix4x4 Transform::localToWorldMatrix() const {
     return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 
-Matrix4x4 Transform::worldToLocalMatrix() const { return localToWorldMatrix().Inverse(); }
+Matrix4x4 Transform::worldToLocalMatrix() const {
+    return localToWorldMatrix().Inverse();
+}
 
 }  // namespace engine

@@ -34,14 +34,18 @@ const char* kDefaultLayers[32] = {"Default", "TransparentFX", "Ignore Raycast", 
 
 // ---- current world ----------------------------------------------------------------------------
 
-World* World::Current() { return g_current; }
+World* World::Current() {
+    return g_current;
+}
 
 World& World::Require() {
     assert(g_current && "no engine::World is current");
     return *g_current;
 }
 
-World::Scope::Scope(World& w) : world_(&w), previous_(g_current) { g_current = &w; }
+World::Scope::Scope(World& w) : world_(&w), previous_(g_current) {
+    g_current = &w;
+}
 // When the scope re-entered the world that was already current, there is nothing to restore, and
 // the world may have been destroyed inside the scope (leaving none current).
 World::Scope::~Scope() {
@@ -89,7 +93,9 @@ Preferences& World::prefs() {
     return *prefs_;
 }
 
-void World::SetPreferences(std::unique_ptr<Preferences> prefs) { prefs_ = std::move(prefs); }
+void World::SetPreferences(std::unique_ptr<Preferences> prefs) {
+    prefs_ = std::move(prefs);
+}
 
 // ---- objects ------------------------------------------------------------------------------------
 
@@ -174,7 +180,8 @@ void World::ApplyActiveChange(GameObject* go, bool parentActive) {
         }
     } else {
         for (std::size_t i = 0; i < go->components_.size(); ++i) {
-            if (auto* b = dynamic_cast<Behaviour*>(go->components_[i].get()); b && b->live_) SetLive(b, false);
+            if (auto* b = dynamic_cast<Behaviour*>(go->components_[i].get()); b && b->live_)
+                SetLive(b, false);
         }
     }
     // A hook above may have re-parented or toggled things; walk the children as they are now.
@@ -187,7 +194,9 @@ void World::RefreshActive(GameObject* go) {
     ApplyActiveChange(go, parent ? parent->gameObject()->activeInHierarchy_ : true);
 }
 
-World::BuildBatch::BuildBatch(World& w) : world_(w) { ++world_.buildDepth_; }
+World::BuildBatch::BuildBatch(World& w) : world_(w) {
+    ++world_.buildDepth_;
+}
 
 World::BuildBatch::~BuildBatch() {
     if (--world_.buildDepth_ > 0) return;
@@ -213,7 +222,8 @@ void World::DestroyAllExceptSurvivors() {
     Scope scope(*this);
     std::vector<GameObject*> roots;
     for (auto& go : objects_) {
-        if (go && !go->transform_->parent_ && !go->survivesLoad_ && !go->destroyPending_) roots.push_back(go.get());
+        if (go && !go->transform_->parent_ && !go->survivesLoad_ && !go->destroyPending_)
+            roots.push_back(go.get());
     }
     for (GameObject* go : roots) DestroyImmediate(go);
 }
@@ -279,7 +289,8 @@ void World::ProcessDestroys() {
                 if (b->live_) SetLive(b, false);
                 if (b->coroutines_ > 0) StopAllCoroutines(b);
                 CancelInvoke(b, {}, true);
-                if (b->startQueued_) std::replace(pendingStart_.begin(), pendingStart_.end(), b, (Behaviour*)nullptr);
+                if (b->startQueued_)
+                    std::replace(pendingStart_.begin(), pendingStart_.end(), b, (Behaviour*)nullptr);
             }
             if (c->awoken_) c->OnDestroy();
             auto& comps = owner->components_;
@@ -306,7 +317,8 @@ void World::DestroyTreeNow(GameObject* root) {
             if (auto* b = dynamic_cast<Behaviour*>(c)) {
                 if (b->coroutines_ > 0) StopAllCoroutines(b);
                 CancelInvoke(b, {}, true);
-                if (b->startQueued_) std::replace(pendingStart_.begin(), pendingStart_.end(), b, (Behaviour*)nullptr);
+                if (b->startQueued_)
+                    std::replace(pendingStart_.begin(), pendingStart_.end(), b, (Behaviour*)nullptr);
             }
             if (c->awoken_) c->OnDestroy();
         }
@@ -341,10 +353,11 @@ void World::ReleaseObject(GameObject* go) {
 
 int World::AddPhaseHandler(FramePhase phase, std::function<void()> handler, int order) {
     PhaseHandler h{nextPhaseId_++, phase, order, std::move(handler)};
-    auto pos = std::upper_bound(phaseHandlers_.begin(), phaseHandlers_.end(), h, [](const PhaseHandler& a, const PhaseHandler& b) {
-        if (a.phase != b.phase) return a.phase < b.phase;
-        return a.order < b.order;
-    });
+    auto pos = std::upper_bound(phaseHandlers_.begin(), phaseHandlers_.end(), h,
+                                [](const PhaseHandler& a, const PhaseHandler& b) {
+                                    if (a.phase != b.phase) return a.phase < b.phase;
+                                    return a.order < b.order;
+                                });
     const int id = h.id;
     phaseHandlers_.insert(pos, std::move(h));
     return id;
@@ -394,10 +407,18 @@ void World::RunHookList(int l) {
         Behaviour* b = list[i];
         if (!b || !b->started_) continue;
         switch (l) {
-            case 0: b->Update(); break;
-            case 1: b->FixedUpdate(); break;
-            case 2: b->LateUpdate(); break;
-            default: b->OnGUI(); break;
+            case 0:
+                b->Update();
+                break;
+            case 1:
+                b->FixedUpdate();
+                break;
+            case 2:
+                b->LateUpdate();
+                break;
+            default:
+                b->OnGUI();
+                break;
         }
     }
     --iterating_;
@@ -440,7 +461,8 @@ void World::Step(float dt) {
     t.fixedAccumulator += t.deltaTime;
     int steps = 0;
     const double eps = 1e-7;
-    while (t.fixedDeltaTime > 0 && t.fixedAccumulator + eps >= t.fixedDeltaTime && steps < t.maxFixedStepsPerFrame) {
+    while (t.fixedDeltaTime > 0 && t.fixedAccumulator + eps >= t.fixedDeltaTime &&
+           steps < t.maxFixedStepsPerFrame) {
         t.fixedAccumulator -= t.fixedDeltaTime;
         t.fixedTime += t.fixedDeltaTime;
         t.inFixedTimeStep = true;
@@ -452,7 +474,8 @@ void World::Step(float dt) {
         t.inFixedTimeStep = false;
         ++steps;
     }
-    if (t.fixedAccumulator >= t.fixedDeltaTime) t.fixedAccumulator = std::fmod(t.fixedAccumulator, t.fixedDeltaTime);
+    if (t.fixedAccumulator >= t.fixedDeltaTime)
+        t.fixedAccumulator = std::fmod(t.fixedAccumulator, t.fixedDeltaTime);
     if (t.fixedAccumulator < 0) t.fixedAccumulator = 0;
 
     RunStarts();
@@ -511,9 +534,13 @@ void World::Advance(float seconds, float dt) {
     }
 }
 
-void World::RunAfterFrame(std::function<void()> fn) { afterFrame_.push_back(std::move(fn)); }
+void World::RunAfterFrame(std::function<void()> fn) {
+    afterFrame_.push_back(std::move(fn));
+}
 
-void World::OnSceneLoaded() { time_.levelLoadTime = time_.time; }
+void World::OnSceneLoaded() {
+    time_.levelLoadTime = time_.time;
+}
 
 void World::Quit() {
     Scope scope(*this);
@@ -644,12 +671,23 @@ void World::ResumeTasks(detail::WaitKind pass) {
             ready = w.kind == WaitKind::EndOfFrame && time_.frameCount >= w.frame;
         } else if (time_.frameCount > w.frame) {
             switch (w.kind) {
-                case WaitKind::NextFrame: ready = true; break;
-                case WaitKind::Seconds: ready = time_.time >= w.until; break;
-                case WaitKind::RealSeconds: ready = time_.unscaledTime >= w.until; break;
-                case WaitKind::Until: ready = !w.condition || w.condition(); break;
-                case WaitKind::While: ready = !w.condition || !w.condition(); break;
-                default: break;
+                case WaitKind::NextFrame:
+                    ready = true;
+                    break;
+                case WaitKind::Seconds:
+                    ready = time_.time >= w.until;
+                    break;
+                case WaitKind::RealSeconds:
+                    ready = time_.unscaledTime >= w.until;
+                    break;
+                case WaitKind::Until:
+                    ready = !w.condition || w.condition();
+                    break;
+                case WaitKind::While:
+                    ready = !w.condition || !w.condition();
+                    break;
+                default:
+                    break;
             }
         }
         if (ready && !task->done) RunTask(task);
@@ -659,7 +697,8 @@ void World::ResumeTasks(detail::WaitKind pass) {
 
 // ---- delayed calls ------------------------------------------------------------------------------
 
-void World::AddInvoke(Behaviour* owner, std::string_view name, float delay, float repeat, std::function<void()> call) {
+void World::AddInvoke(Behaviour* owner, std::string_view name, float delay, float repeat,
+                      std::function<void()> call) {
     if (!owner || !call) return;
     auto e = std::make_unique<detail::InvokeEntry>();
     e->owner = owner;

@@ -28,12 +28,12 @@ class LogCapture;
 enum class FramePhase {
     NetworkReceive,  // before input
     Input,
-    FixedStep,       // once per fixed step, after the fixed hooks (physics and its callbacks)
-    Animation,       // after per-frame hooks and sequences (animators, then their IK pass)
-    Render,          // after the after-frame hooks: cameras and their render callbacks
-    Gui,             // just before the OnGUI hooks (the immediate-mode GUI starts its frame record)
-    NetworkSend,     // after the GUI pass
-    FrameEnd,        // after deferred destroys
+    FixedStep,    // once per fixed step, after the fixed hooks (physics and its callbacks)
+    Animation,    // after per-frame hooks and sequences (animators, then their IK pass)
+    Render,       // after the after-frame hooks: cameras and their render callbacks
+    Gui,          // just before the OnGUI hooks (the immediate-mode GUI starts its frame record)
+    NetworkSend,  // after the GUI pass
+    FrameEnd,     // after deferred destroys
 };
 
 namespace detail {
@@ -107,7 +107,8 @@ public:
     template <class T>
     T* FindService() {
         auto it = services_.find(std::type_index(typeid(T)));
-        return it == services_.end() ? nullptr : &static_cast<detail::ServiceHolder<T>*>(it->second.get())->value;
+        return it == services_.end() ? nullptr
+                                     : &static_cast<detail::ServiceHolder<T>*>(it->second.get())->value;
     }
 
     int AddPhaseHandler(FramePhase phase, std::function<void()> handler, int order = 0);
@@ -182,7 +183,8 @@ public:
     CoroutineHandle StartCoroutine(Behaviour* owner, Coroutine&& routine);
     void StopCoroutine(const CoroutineHandle& handle);
     void StopAllCoroutines(Behaviour* owner);
-    void AddInvoke(Behaviour* owner, std::string_view name, float delay, float repeat, std::function<void()> call);
+    void AddInvoke(Behaviour* owner, std::string_view name, float delay, float repeat,
+                   std::function<void()> call);
     void CancelInvoke(const Behaviour* owner, std::string_view name, bool all);
     bool IsInvoking(const Behaviour* owner, std::string_view name, bool any) const;
 

@@ -573,7 +573,8 @@ void NetworkClient::Dispatch(const Message& m) {
             if (!InRoom()) return;
             const int actor = IntOf(p[0]);
             const Table& changes = p[1].AsTable();
-            const Table merged = IntOf(p[2]) == localActor_ ? WithoutOverwrittenEchoes(actor, changes) : changes;
+            const Table merged =
+                IntOf(p[2]) == localActor_ ? WithoutOverwrittenEchoes(actor, changes) : changes;
             if (actor == kRoomActor) {
                 room_.customProperties.Merge(merged);
                 Notify(inRoom_, [&](InRoomCallbacks& c) { c.OnRoomPropertiesUpdate(changes); });

@@ -177,7 +177,7 @@ bool RoomServer::Admit(PeerState& peer, std::size_t packetBytes) {
     if (!peer.window.TakeBytes(packetBytes, settings_.maxBytesPerSecond)) {
         if (peer.window.FirstWarning()) {
             Warn(peer, Str("RoomServer: peer ", peer.id, " is over ", settings_.maxBytesPerSecond,
-                             " bytes per second; its traffic is dropped for the rest of this second."));
+                           " bytes per second; its traffic is dropped for the rest of this second."));
         }
         return false;
     }
@@ -188,7 +188,7 @@ bool RoomServer::AdmitMessage(PeerState& peer) {
     if (!peer.window.TakeMessage(settings_.maxMessagesPerSecond)) {
         if (peer.window.FirstWarning()) {
             Warn(peer, Str("RoomServer: peer ", peer.id, " is over ", settings_.maxMessagesPerSecond,
-                             " messages per second; the excess is dropped."));
+                           " messages per second; the excess is dropped."));
         }
         ++peer.stats.droppedByRateLimit;
         ++total_.droppedByRateLimit;

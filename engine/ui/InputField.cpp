@@ -26,7 +26,9 @@ std::vector<char32_t> CodePoints(std::string_view s) {
     return out;
 }
 
-void Append(std::string& out, char32_t c) { AppendUtf8(out, c); }
+void Append(std::string& out, char32_t c) {
+    AppendUtf8(out, c);
+}
 
 bool IsDigit(char32_t c) {
     return c >= '0' && c <= '9';

@@ -32,7 +32,9 @@ std::vector<char32_t> Decode(std::string_view s) {
     return out;
 }
 
-void Encode(char32_t c, std::string& out) { AppendUtf8(out, c); }
+void Encode(char32_t c, std::string& out) {
+    AppendUtf8(out, c);
+}
 
 bool NamedColor(const std::string& name, Color& out) {
     static const std::pair<const char*, Color> kNames[] = {

@@ -118,7 +118,9 @@ public:
 
     // ---- queries ----
     Zarn::Runtime::AI::ZarnBotProperties* GetBotStatistics(std::string_view name);
-    std::vector<Zarn::Runtime::AI::ZarnBotProperties> GetBotsStatistics() const override { return BotsStatistics; }
+    std::vector<Zarn::Runtime::AI::ZarnBotProperties> GetBotsStatistics() const override {
+        return BotsStatistics;
+    }
     std::vector<std::shared_ptr<ZarnPlayer>> GetAllBotsInTeam(Team team) const;
     kx_AIShooter* GetBot(int viewId) const;
     // The living bots this peer drives (the master's), oldest first.

@@ -8,10 +8,10 @@
 #include "game/core/kx_GameData.h"
 #include "game/core/kx_GameManager.h"
 #include "game/core/kx_NetSession.h"
+#include "game/lobby/ZarnCoin.h"
 #include "game/match/kx_RoomMenuBase.h"
 #include "game/player/kx_PlayerHealthManagerBase.h"
 #include "game/player/kx_PlayerReferences.h"
-#include "game/lobby/ZarnCoin.h"
 #include "net/NetworkClient.h"
 
 using Zarn::Internal::Scriptables::ZarnCoin;

@@ -169,7 +169,8 @@ void BuildMenus(Transform* root, kx_UIReferences& hub) {
     hub.SuicideButton.Reset(suicide->gameObject());
     engine::ui::Button* spectate = Button(m, HudPaths::SpectatorButton, kSpectateLabel, {820, 430});
     spectate->onClick.AddListener([] {
-        if (kx_SpectatorModeBase* spectator = kx_SpectatorModeBase::Instance()) spectator->SetActiveSpectatorMode(true);
+        if (kx_SpectatorModeBase* spectator = kx_SpectatorModeBase::Instance())
+            spectator->SetActiveSpectatorMode(true);
     });
     hub.SpectatorButton.Reset(spectate->gameObject());
     engine::ui::Button* change = Button(m, HudPaths::ChangeTeamButton, kChangeTeamLabel, {820, 380});

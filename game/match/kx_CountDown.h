@@ -19,7 +19,8 @@ class Text;
 // The key of event 120 (wire format) and the log line of a second start.
 inline constexpr std::string_view kCountDownKey = "c";
 inline constexpr std::string_view kCountDownAlreadyStartedLog = "Countdown has already started.";
-inline constexpr std::string_view kCountDownBadEventLog = "Countdown event without a whole count was ignored.";
+inline constexpr std::string_view kCountDownBadEventLog =
+    "Countdown event without a whole count was ignored.";
 inline constexpr std::string_view kCountDownAnimatorState = "count";
 inline constexpr std::string_view kCountDownTickName = "CountDownTick";
 inline constexpr std::string_view kCountDownNotFromMasterLog =

@@ -3,8 +3,8 @@
 
 #include "engine/Time.h"
 #include "game/core/EventHub.h"
-#include "game/core/PlayerPropertyExtensions.h"
 #include "game/core/NetEventCodes.h"
+#include "game/core/PlayerPropertyExtensions.h"
 #include "game/core/PropertyKeys.h"
 #include "game/core/ZarnPlayer.h"
 #include "game/core/kx_GameManager.h"
@@ -27,7 +27,8 @@ void kx_TeamDeathMatch::Start() {
     kx_TeamDeathMatchUI* panel = kx_TeamDeathMatchUI::Instance();
     registered_ = Zarn::GameModes::RegisterMode(GameMode::TDM, this, panel);
     if (registered_)
-        kx_NetSession::AddNetworkCallback(NetEventCodes::TeamPoint, this, &kx_TeamDeathMatch::OnTeamPointEvent);
+        kx_NetSession::AddNetworkCallback(NetEventCodes::TeamPoint, this,
+                                          &kx_TeamDeathMatch::OnTeamPointEvent);
     if (registered_ && panel) {
         const net::Room* room = kx_NetSession::CurrentRoom();
         panel->SetScores(PlayerPropertyExtensions::GetTeamScore(room, Team::Team1),
@@ -87,13 +88,14 @@ void kx_TeamDeathMatch::OnTeamPointEvent(const net::Table& data, int senderActor
     std::int32_t team = 0;
     std::string victim;
     const net::Player* sender = Network().GetPlayer(senderActor);
-    const bool wellFormed = data.TryGet(TeamPointKeys::Team, team) && data.TryGet(TeamPointKeys::Victim, victim);
+    const bool wellFormed =
+        data.TryGet(TeamPointKeys::Team, team) && data.TryGet(TeamPointKeys::Victim, victim);
     const Team scoring = static_cast<Team>(team);
     net::RateWindow& window = pointWindows_[senderActor];
     window.Roll(engine::Time::realtimeSinceStartup());
     if (!wellFormed || !sender || PlayerPropertyExtensions::GetPlayerTeam(sender) != scoring ||
-        (scoring != Team::Team1 && scoring != Team::Team2) || (!victim.empty() && TeamOf(victim) == scoring) ||
-        !window.TakeMessage(kMaxTeamPointsPerSecond)) {
+        (scoring != Team::Team1 && scoring != Team::Team2) ||
+        (!victim.empty() && TeamOf(victim) == scoring) || !window.TakeMessage(kMaxTeamPointsPerSecond)) {
         if (window.FirstWarning()) engine::Log::Warning(engine::Str(kTeamPointRefusedLog, senderActor));
         return;
     }
@@ -122,7 +124,9 @@ void kx_TeamDeathMatch::OnRoomPropertiesUpdate(const net::Table& changed) {
     CheckScores();
 }
 
-void kx_TeamDeathMatch::CheckScores() { Zarn::GameModes::CheckTeamGoal(); }
+void kx_TeamDeathMatch::CheckScores() {
+    Zarn::GameModes::CheckTeamGoal();
+}
 
 Team kx_TeamDeathMatch::GetWinnerTeam() const {
     return Zarn::GameModes::GetWinnerTeam(kx_NetSession::CurrentRoom());

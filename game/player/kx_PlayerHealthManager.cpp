@@ -653,7 +653,8 @@ void kx_PlayerHealthManager::Death(const Hit& hit, bool creditKill) {
         if (manager && !hit.attackerName.empty() && hit.attackerName != LocalName()) {
             if (const auto killer = manager->FindActor(hit.attackerName)) {
                 info.KillerTransform = killer->Actor;
-                if (const net::Player* player = killer->GetNetworkPlayer()) info.KillerPlayer = player->ActorNumber();
+                if (const net::Player* player = killer->GetNetworkPlayer())
+                    info.KillerPlayer = player->ActorNumber();
             }
         }
         killCam->SetActive(true);

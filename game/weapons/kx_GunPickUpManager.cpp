@@ -153,8 +153,7 @@ void kx_GunPickUpManager::SpawnThrown(const net::Table& data, int senderActor) {
     if (!data.TryGet(kName, name) || !data.TryGet(kGunId, gunId) || !data.TryGet(kInfo, info) ||
         !data.TryGet(kDestroy, destroy) || !data.TryGet(kOrigin, origin) ||
         !data.TryGet(kDirection, direction) || info.size() != 3 || name.size() > kMaxNameLength ||
-        !ValidGun(gunId) || !engine::IsFinite(origin) ||
-        !engine::IsFinite(direction)) {
+        !ValidGun(gunId) || !engine::IsFinite(origin) || !engine::IsFinite(direction)) {
         engine::Log::Warning(engine::Str(kBadGunPickUpEventWarning, senderActor));
         return;
     }

@@ -10,7 +10,6 @@
 enum class ProjectileType { Grenade = 0, Molotov = 1, Smoke = 2 };
 enum class ExplosionMethod { Timer = 0, OnCollision = 1 };
 
-
 class kx_Projectile : public kx_ProjectileBase {
 public:
     ProjectileType m_Type = ProjectileType::Grenade;

@@ -126,7 +126,8 @@ TEST_F(CoroutineTest, NestedSequenceRunsToItsEndInsideTheOuter) {
     host->StartCoroutine(host->Outer());
     EXPECT_EQ(host->trace, (std::vector<std::string>{"outer-begin", "inner-begin"}));
     Step();
-    EXPECT_EQ(host->trace, (std::vector<std::string>{"outer-begin", "inner-begin", "inner-end", "outer-end"}));
+    EXPECT_EQ(host->trace,
+              (std::vector<std::string>{"outer-begin", "inner-begin", "inner-end", "outer-end"}));
 }
 
 TEST_F(CoroutineTest, EndOfFrameAndFixedUpdateWaits) {

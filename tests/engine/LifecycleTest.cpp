@@ -92,40 +92,41 @@ TEST_P(LifecycleTable, Counters) {
 
 INSTANTIATE_TEST_SUITE_P(
     Engine, LifecycleTable,
-    ::testing::Values(
-        Sequence{"created", [](World&, GameObject*, Counter*) {}, 1, 1, 0, 0, 0},
-        Sequence{"one frame", [](World& w, GameObject*, Counter*) { w.Step(0.016f); }, 1, 1, 1, 0, 0},
-        Sequence{"disabled before first frame never starts",
-                 [](World& w, GameObject*, Counter* c) {
-                     c->SetEnabled(false);
-                     w.Step(0.016f);
-                 },
-                 1, 1, 0, 1, 0},
-        Sequence{"re-enabled later starts then",
-                 [](World& w, GameObject*, Counter* c) {
-                     c->SetEnabled(false);
-                     w.Step(0.016f);
-                     c->SetEnabled(true);
-                     w.Step(0.016f);
-                 },
-                 1, 2, 1, 1, 0},
-        Sequence{"deactivate and reactivate",
-                 [](World& w, GameObject* go, Counter*) {
-                     w.Step(0.016f);
-                     go->SetActive(false);
-                     go->SetActive(true);
-                     w.Step(0.016f);
-                 },
-                 1, 2, 1, 1, 0},
-        Sequence{"same state twice is no change",
-                 [](World&, GameObject* go, Counter* c) {
-                     go->SetActive(true);
-                     c->SetEnabled(true);
-                 },
-                 1, 1, 0, 0, 0}),
+    ::testing::Values(Sequence{"created", [](World&, GameObject*, Counter*) {}, 1, 1, 0, 0, 0},
+                      Sequence{"one frame", [](World& w, GameObject*, Counter*) { w.Step(0.016f); }, 1, 1, 1,
+                               0, 0},
+                      Sequence{"disabled before first frame never starts",
+                               [](World& w, GameObject*, Counter* c) {
+                                   c->SetEnabled(false);
+                                   w.Step(0.016f);
+                               },
+                               1, 1, 0, 1, 0},
+                      Sequence{"re-enabled later starts then",
+                               [](World& w, GameObject*, Counter* c) {
+                                   c->SetEnabled(false);
+                                   w.Step(0.016f);
+                                   c->SetEnabled(true);
+                                   w.Step(0.016f);
+                               },
+                               1, 2, 1, 1, 0},
+                      Sequence{"deactivate and reactivate",
+                               [](World& w, GameObject* go, Counter*) {
+                                   w.Step(0.016f);
+                                   go->SetActive(false);
+                                   go->SetActive(true);
+                                   w.Step(0.016f);
+                               },
+                               1, 2, 1, 1, 0},
+                      Sequence{"same state twice is no change",
+                               [](World&, GameObject* go, Counter* c) {
+                                   go->SetActive(true);
+                                   c->SetEnabled(true);
+                               },
+                               1, 1, 0, 0, 0}),
     [](const auto& info) {
         std::string n = info.param.name;
-        for (char& ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        for (char& ch : n)
+            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return n;
     });
 

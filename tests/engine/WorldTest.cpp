@@ -104,8 +104,8 @@ TEST_F(TimeTest, PhaseHandlersRunInFrameOrder) {
     world().AddPhaseHandler(FramePhase::Animation, [&] { order.push_back("animation"); });
     int end = world().AddPhaseHandler(FramePhase::FrameEnd, [&] { order.push_back("end"); });
     world().Step(0.02f);
-    EXPECT_EQ(order, (std::vector<std::string>{"receive", "input", "fixed", "physics", "update", "animation", "late",
-                                               "send", "end"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"receive", "input", "fixed", "physics", "update", "animation",
+                                               "late", "send", "end"}));
     order.clear();
     world().RemovePhaseHandler(end);
     world().Step(0.001f);

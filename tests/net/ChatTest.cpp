@@ -139,7 +139,8 @@ protected:
         auto u = std::make_unique<User>();
         u->client = std::make_unique<ChatClient>(u->events);
         u->client->SetTransport(std::make_unique<ChatHub::Link>(*hub_));
-        EXPECT_TRUE(u->client->Connect("app", version, AuthValues{CustomAuthenticationType::None, id, {}, {}}));
+        EXPECT_TRUE(
+            u->client->Connect("app", version, AuthValues{CustomAuthenticationType::None, id, {}, {}}));
         users_.push_back(std::move(u));
         Step();
         return *users_.back();

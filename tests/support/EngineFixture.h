@@ -11,7 +11,10 @@ namespace zarn::test {
 
 class EngineTest : public ::testing::Test {
 protected:
-    EngineTest() : world_(std::make_unique<engine::World>(7)), scope_(*world_), log_(std::make_unique<engine::LogCapture>()) {}
+    EngineTest()
+        : world_(std::make_unique<engine::World>(7)),
+          scope_(*world_),
+          log_(std::make_unique<engine::LogCapture>()) {}
     // The world goes in TearDown, while members of derived fixtures that its hooks may touch still exist.
     void TearDown() override {
         log_.reset();

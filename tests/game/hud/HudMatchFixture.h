@@ -55,11 +55,13 @@ protected:
         return harness_.StepUntil(done, maxFrames);
     }
 
-    // The program's join road (straight to the map unless the room says otherwise) and the room's properties as the lobby writes them.
+    // The program's join road (straight to the map unless the room says otherwise) and the room's properties
+    // as the lobby writes them.
     void Prepare(const HudRoom& room, net::RoomOptions& options) {
         kx_GameData* data = kx_GameData::Instance();
         ASSERT_NE(data, nullptr);
-        data->lobbyJoinMethod = room.waitingRoom ? LobbyJoinMethod::WaitingRoom : LobbyJoinMethod::DirectToMap;
+        data->lobbyJoinMethod =
+            room.waitingRoom ? LobbyJoinMethod::WaitingRoom : LobbyJoinMethod::DirectToMap;
         RoomSetup setup;
         setup.roomName = room.name;
         setup.sceneName = "Factory";
