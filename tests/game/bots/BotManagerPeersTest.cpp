@@ -9,6 +9,7 @@
 
 #include "engine/nav/NavMeshAgent.h"
 #include "game/core/PlayerPropertyExtensions.h"
+#include "game/core/kx_NetSession.h"
 #include "game/player/kx_PlayerHealthManager.h"
 #include "tests/game/bots/BotManagerFixture.h"
 
@@ -370,12 +371,22 @@ TEST(BotManagerPeers, AHumanKilledByABotCreditsTheBotOnceOnEveryPeer) {
         EXPECT_EQ(r->Kills, 1) << peer;
         EXPECT_EQ(r->Score, reward) << peer;
     }
+    // The bot's team scores its point once, through the master that checked the victim's report.
+    const auto team1Score = [&](int peer) {
+        return peers.In(peer, [] {
+            return PlayerPropertyExtensions::GetTeamScore(kx_NetSession::CurrentRoom(), Team::Team1);
+        });
+    };
+    for (int peer = 0; peer < 3; ++peer) EXPECT_EQ(team1Score(peer), 1) << peer;
 
     // The same death reported again, or by a peer whose character the bot did not kill, counts nothing.
     peers.In(1, [&] { peers.Bots(1)->SetBotKill(killer); });
     peers.In(2, [&] { peers.Bots(2)->SetBotKill(killer); });
     peers.Step(10);
-    for (int peer = 0; peer < 3; ++peer) EXPECT_EQ(peers.Record(peer, killer)->Kills, 1) << peer;
+    for (int peer = 0; peer < 3; ++peer) {
+        EXPECT_EQ(peers.Record(peer, killer)->Kills, 1) << peer;
+        EXPECT_EQ(team1Score(peer), 1) << peer;
+    }
     EXPECT_TRUE(peers.Log(0).ContainsWarning(kBotKillNotFromVictimLog));
 }
 
