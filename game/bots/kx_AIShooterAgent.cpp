@@ -196,7 +196,7 @@ void kx_AIShooterAgent::SetDebugState(int code, bool first) {
     if (first)
         DebugLine = std::to_string(code);
     else
-        DebugLine += "&" + std::to_string(code);
+        DebugLine.append("&").append(std::to_string(code));
 }
 
 // ---- targets ------------------------------------------------------------------------------------

@@ -257,30 +257,37 @@ run_teams() {
     expect "$work/host.out" 'Player connected: Bob'
 }
 
-# The content gathers a room's players in the waiting room first: the host waits there for a second
-# player, who taps ready; the host starts the match and both play it on the sides taken there.
-run_waitingroom() {
-    local server_pid port
+# host_and_join MODE ROOM HOST_ARGS...: Alice hosts a room of that mode for two players, Bob joins it
+# from its waiting room for 5 s, and both must end well; the host's arguments follow.
+host_and_join() {
+    local mode=$1 room=$2
+    shift 2
     start_server server
-    timeout 120 "$zarn" host --server "127.0.0.1:$port" --name Alice --room gather --mode TDM --time 300 \
-        --players 2 --seconds 25 --timeout 90 --home "$work/home-a" >"$work/host.out" 2>"$work/host.err" &
+    timeout 120 "$zarn" host --server "127.0.0.1:$port" --name Alice --room "$room" --mode "$mode" --time 300 \
+        --players 2 --home "$work/home-a" "$@" >"$work/host.out" 2>"$work/host.err" &
     local host_pid=$!
-    wait_for "$work/host.out" "^zarn: in the waiting room of 'gather'"
-    timeout 120 "$zarn" join --server "127.0.0.1:$port" --name Bob --room gather --seconds 5 --timeout 90 \
+    wait_for "$work/host.out" "^zarn: in the waiting room of '$room'"
+    timeout 120 "$zarn" join --server "127.0.0.1:$port" --name Bob --room "$room" --seconds 5 --timeout 90 \
         --home "$work/home-b" >"$work/join.out" 2>"$work/join.err"
     local join_code=$?
     wait "$host_pid"
     local host_code=$?
-    [[ $host_code -eq 0 ]] || fail "zarn host exited with $host_code"
+    [[ $host_code -eq 0 ]] || fail "zarn host --mode $mode exited with $host_code"
     [[ $join_code -eq 0 ]] || fail "zarn join exited with $join_code"
+    expect "$work/host.out" "^zarn: Alice spawned as '.+' on Factory .*, team Team1$"
+}
 
+# The content gathers a room's players in the waiting room first: the host waits there for a second
+# player, who taps ready; the host starts the match and both play it on the sides taken there.
+run_waitingroom() {
+    local server_pid port
+    host_and_join TDM gather --seconds 25 --timeout 90
     expect "$work/host.out" "^zarn: in the waiting room of 'gather': TEAM DEATHMATCH on FACTORY, 5:00, "
     expect "$work/host.out" '^zarn: waiting room: 1 PLAYERS \(.+ MAX\): Alice \(host\)$'
     expect "$work/host.out" '^zarn: waiting room: 2 PLAYERS \(.+ MAX\): Alice \(host\), Bob \(ready\)$'
     expect "$work/host.out" '^zarn: starting the match from the waiting room$'
     expect "$work/join.out" "^zarn: in the waiting room of 'gather'"
     expect "$work/join.out" '^zarn: ready in the waiting room$'
-    expect "$work/host.out" "^zarn: Alice spawned as '.+' on Factory .*, team Team1$"
     expect "$work/join.out" "^zarn: Bob spawned as '.+' on Factory .*, team Team2$"
     # Neither loaded the map before the host started.
     [[ $(grep -n '^zarn: starting the match' "$work/host.out" | cut -d: -f1) -lt \
@@ -311,19 +318,7 @@ run_rescue() {
 # stands both flags at their bases, and the panel and the summary tell their states.
 run_flags() {
     local server_pid port
-    start_server server
-    timeout 90 "$zarn" host --server "127.0.0.1:$port" --name Alice --room flags --mode CTF --time 300 \
-        --players 2 --seconds 20 --timeout 80 --verbose --home "$work/home-a" >"$work/host.out" 2>"$work/host.err" &
-    local host_pid=$!
-    wait_for "$work/host.out" "^zarn: in the waiting room of 'flags'"
-    timeout 90 "$zarn" join --server "127.0.0.1:$port" --name Bob --room flags --seconds 5 --timeout 80 \
-        --home "$work/home-b" >"$work/join.out" 2>"$work/join.err"
-    local join_code=$?
-    wait "$host_pid"
-    local host_code=$?
-    [[ $host_code -eq 0 ]] || fail "zarn host --mode CTF exited with $host_code"
-    [[ $join_code -eq 0 ]] || fail "zarn join exited with $join_code"
-    expect "$work/host.out" "^zarn: Alice spawned as '.+' on Factory .*, team Team1$"
+    host_and_join CTF flags --seconds 20 --timeout 80 --verbose
     expect "$work/host.out" '^  mode: +CTF$'
     expect "$work/host.out" '^Game Mode: Capture The Flag$'
     expect "$work/host.out" '^Capture of flag: Alpha flag Home, Bravo flag Home$'
