@@ -349,13 +349,6 @@ void kx_AIShooterHealth::RepetingDamageTick() {
         CancelRepetingDamage();
         return;
     }
-    if (!repeting_->Info) {
-        DamageInfo world;
-        world.Cause = DamageCause::Map;
-        world.SourcePosition = engine::Vec3::Zero();
-        repeting_->Info = world;
-    }
-    repeting_->Info->Damage = repeting_->Damage;
-    Apply(repeting_->Damage, std::string(kBurnWeaponName), repeting_->Info->SourcePosition,
+    Apply(repeting_->Damage, std::string(kBurnWeaponName), repeting_->TickRecord().SourcePosition,
           kx_GameManager::LocalPlayerViewID(), false, GetTeamEnum(LocalPlayer()), false);
 }

@@ -348,14 +348,7 @@ void kx_PlayerHealthManager::RepetingDamageTick() {
         CancelRepetingDamage();
         return;
     }
-    if (!repeting_->Info) {
-        DamageInfo world;
-        world.Cause = DamageCause::Map;
-        world.SourcePosition = engine::Vec3::Zero();
-        repeting_->Info = world;
-    }
-    repeting_->Info->Damage = repeting_->Damage;
-    GetDamage(*repeting_->Info);
+    GetDamage(repeting_->TickRecord());
 }
 
 // ---- remote calls -------------------------------------------------------------------------------

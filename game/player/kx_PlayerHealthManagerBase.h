@@ -11,6 +11,18 @@ struct RepetingDamageInfo {
     int Damage = 0;
     float Rate = 1.0f;  // seconds between ticks
     std::optional<DamageInfo> Info;
+
+    // The record of one tick: the given one, or a map hurt from the origin when none was given,
+    // carrying this repeat's damage.
+    DamageInfo& TickRecord() {
+        if (!Info) {
+            Info.emplace();
+            Info->Cause = DamageCause::Map;
+            Info->SourcePosition = engine::Vec3::Zero();
+        }
+        Info->Damage = Damage;
+        return *Info;
+    }
 };
 
 class kx_PlayerHealthManagerBase : public Zarn::Internal::kx_Behaviour {
