@@ -7,8 +7,8 @@
 
 #include "engine/Engine.h"
 #include "game/bots/kx_AIShooter.h"
+#include "game/content/ZarnContent.h"
 #include "game/core/VisualStyle.h"
-#include "game/core/ZarnContent.h"
 #include "game/core/kx_GameManager.h"
 #include "game/core/kx_NetSession.h"
 #include "game/core/kx_UpdateManager.h"

@@ -12,7 +12,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "fuzz/FuzzRecords.h"
-#include "game/core/ZarnContent.h"
+#include "game/content/ZarnContent.h"
 #include "game/core/kx_GameData.h"
 #include "game/core/kx_GameManager.h"
 #include "game/core/kx_NetSession.h"

@@ -16,7 +16,7 @@
 #include "game/bots/kx_AIShooterNetwork.h"
 #include "game/bots/kx_AIShooterReferences.h"
 #include "game/bots/kx_AIWeapon.h"
-#include "game/player/HumanCharacter.h"
+#include "game/player/CharacterParts.h"
 #include "game/player/kx_HitBoxManager.h"
 #include "net/NetworkView.h"
 

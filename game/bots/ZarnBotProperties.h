@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "game/core/GameEnums.h"
 
@@ -14,6 +15,11 @@ ZARN_ENUM_NAMES(Zarn::Runtime::AI::BotGameState, {Zarn::Runtime::AI::BotGameStat
                 {Zarn::Runtime::AI::BotGameState::Death, "Death"},
                 {Zarn::Runtime::AI::BotGameState::Replaced, "Replaced"},
                 {Zarn::Runtime::AI::BotGameState::WaitingNextRound, "WaitingNextRound"});
+
+namespace Zarn::Runtime::AI {}  // namespace Zarn::Runtime::AI
+
+// The match persist data key that counts the bots the local player eliminated, for the match's end.
+inline constexpr std::string_view kBotKillDataKey = "bot-kills";
 
 namespace Zarn::Runtime::AI {
 

@@ -21,6 +21,7 @@
 #include "game/core/ZarnPlayer.h"
 #include "game/core/kx_GameData.h"
 #include "game/core/kx_GameManager.h"
+#include "game/core/kx_GunInfo.h"
 #include "game/core/kx_NetSession.h"
 #include "game/core/kx_ObjectPoolingBase.h"
 #include "game/core/kx_RoomSettings.h"
@@ -30,7 +31,6 @@
 #include "game/player/kx_PlayerHealthManager.h"
 #include "game/player/kx_PlayerReferencesCommon.h"
 #include "game/weapons/kx_CrosshairBase.h"
-#include "game/weapons/kx_GunInfo.h"
 #include "net/NetworkClient.h"
 #include "net/NetworkView.h"
 

@@ -9,6 +9,7 @@
 
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "game/bots/ZarnBotProperties.h"
 #include "game/core/GameEnums.h"
 #include "game/player/kx_PlayerHealthManagerBase.h"
 
@@ -23,7 +24,6 @@ inline constexpr std::string_view kRpcDoDamage = "RpcDoDamage";
 inline constexpr std::string_view kBurnWeaponName = "[Burn]";
 inline constexpr std::string_view kCustomIconPrefix = "cmd:";
 inline constexpr std::string_view kGrenadeNameMark = "Grenade";
-inline constexpr std::string_view kBotKillDataKey = "bot-kills";
 inline constexpr std::string_view kUnknownBotKiller = "Unknown";
 inline constexpr std::string_view kBotKillerNotFoundLog = "Bot who kill this bot can't be found";
 inline constexpr std::string_view kRefusedBotDamageLog = "RpcDoDamage was ignored: ";

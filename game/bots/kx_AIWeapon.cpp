@@ -2,7 +2,7 @@
 #include "game/bots/kx_AIWeapon.h"
 
 #include "game/core/kx_GameData.h"
-#include "game/weapons/kx_GunInfo.h"
+#include "game/core/kx_GunInfo.h"
 
 namespace Zarn::Runtime::AI {
 

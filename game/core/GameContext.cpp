@@ -4,14 +4,14 @@
 #include "engine/Preferences.h"
 #include "engine/World.h"
 #include "game/core/PrefsKeys.h"
+#include "game/core/ZarnCoin.h"
 #include "game/core/ZarnPlayer.h"
 #include "game/core/kx_GameData.h"
 #include "game/core/kx_GameManager.h"
 #include "game/core/kx_NetSession.h"
-#include "game/lobby/ZarnCoin.h"
 #include "game/match/kx_RoomMenuBase.h"
 #include "game/player/kx_PlayerHealthManagerBase.h"
-#include "game/player/kx_PlayerReferences.h"
+#include "game/player/kx_PlayerReferencesCommon.h"
 #include "net/NetworkClient.h"
 
 using Zarn::Internal::Scriptables::ZarnCoin;
@@ -76,7 +76,7 @@ bool GameContext::Lobby::UsesWaitingRoom() {
     return data && data->lobbyJoinMethod == LobbyJoinMethod::WaitingRoom;
 }
 
-kx_PlayerReferences* GameContext::LocalPlayerReferences() {
+kx_PlayerReferencesCommon* GameContext::LocalPlayerReferences() {
     kx_GameManager* manager = kx_GameManager::Instance();
     return manager ? manager->LocalPlayerReferences() : nullptr;
 }
@@ -97,9 +97,9 @@ void GameContext::LocalPlayer::SetAlive(bool alive) {
 
 bool GameContext::LocalPlayer::Suicide(bool count) {
     if (!kx_NetSession::InRoom()) return false;
-    kx_PlayerReferences* refs = LocalPlayerReferences();
-    if (!refs || !refs->playerHealthManager) return false;
-    if (!refs->playerHealthManager->Suicide()) return false;
+    kx_PlayerReferencesCommon* refs = LocalPlayerReferences();
+    kx_PlayerHealthManagerBase* health = refs ? refs->HealthManager() : nullptr;
+    if (!health || !health->Suicide()) return false;
     if (count) {
         kx_GameManager::SetSuicideCount(kx_GameManager::SuicideCount() + 1);
         const kx_GameData* data = kx_GameData::Instance();

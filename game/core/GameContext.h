@@ -8,7 +8,7 @@
 #include "game/core/GameEnums.h"
 #include "net/Value.h"
 
-class kx_PlayerReferences;
+class kx_PlayerReferencesCommon;
 class ZarnPlayer;
 
 namespace Zarn::Internal::Scriptables {
@@ -23,7 +23,7 @@ public:
     static void SetMusicVolume(float volume);
 
     // The match manager's references of the local character; null when none.
-    static kx_PlayerReferences* LocalPlayerReferences();
+    static kx_PlayerReferencesCommon* LocalPlayerReferences();
 
     struct LocalPlayer {
         // The match manager's record of the local actor; null outside a match.

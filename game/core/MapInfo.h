@@ -9,7 +9,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "game/core/GameEnums.h"
-#include "game/match/GameModeSettings.h"
+#include "game/core/GameModeSettings.h"
 
 namespace Zarn::Internal::Structures {
 

@@ -8,11 +8,11 @@
 #include "engine/Coroutine.h"
 #include "engine/Preferences.h"
 #include "engine/World.h"
+#include "game/core/GameModeSettings.h"
 #include "game/core/GameTeamInfo.h"
 #include "game/core/PropertyKeys.h"
 #include "game/core/TextUtility.h"
 #include "game/core/kx_GameData.h"
-#include "game/match/GameModeSettings.h"
 #include "net/NetworkClient.h"
 
 namespace {

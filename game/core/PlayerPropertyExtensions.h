@@ -9,7 +9,7 @@
 
 #include "engine/Math.h"
 #include "game/core/GameEnums.h"
-#include "game/lobby/RoomSetup.h"
+#include "game/core/RoomSetup.h"
 #include "net/RoomRecords.h"
 #include "net/Types.h"
 

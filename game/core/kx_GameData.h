@@ -13,13 +13,13 @@
 #include "engine/Math.h"
 #include "engine/Resources.h"
 #include "game/core/GameEnums.h"
+#include "game/core/GameModeSettings.h"
 #include "game/core/GameTeamInfo.h"
 #include "game/core/MapInfo.h"
 #include "game/core/TagsAndLayersSettings.h"
-#include "game/lobby/ZarnCoin.h"
-#include "game/match/GameModeSettings.h"
+#include "game/core/ZarnCoin.h"
+#include "game/core/kx_GunInfo.h"
 #include "game/settings/kx_RuntimeSettingsProfileBase.h"
-#include "game/weapons/kx_GunInfo.h"
 
 enum class AmmunitionType { Clips = 0, Bullets = 1 };
 ZARN_ENUM_NAMES(AmmunitionType, {AmmunitionType::Clips, "Clips"}, {AmmunitionType::Bullets, "Bullets"});

@@ -16,11 +16,13 @@
 #include "engine/render/Camera.h"
 #include "game/bots/kx_AIManangerBase.h"
 #include "game/core/GameContext.h"
+#include "game/core/GameUtility.h"
 #include "game/core/PlayerPropertyExtensions.h"
 #include "game/core/PropertyKeys.h"
 #include "game/core/SceneInstance.h"
 #include "game/core/kx_GameData.h"
 #include "game/core/kx_NetCallbacks.h"
+#include "game/core/kx_OverridePlayerPrefab.h"
 #include "game/hud/UiTextKeys.h"
 #include "game/hud/kx_MatchInformationDisplayBase.h"
 #include "game/hud/kx_NamePlateBase.h"
@@ -29,15 +31,12 @@
 #include "game/lobby/kx_RoomCameraBase.h"
 #include "game/lobby/kx_RoomChatBase.h"
 #include "game/match/IGameModeLogic.h"
-#include "game/match/SpawnPointsCreator.h"
 #include "game/match/kx_KillCamBase.h"
 #include "game/match/kx_MatchTimeManagerBase.h"
 #include "game/match/kx_RescueHostagesBase.h"
 #include "game/match/kx_RoomMenuBase.h"
-#include "game/match/kx_SpawnPointManager.h"
-#include "game/player/GameUtility.h"
-#include "game/player/kx_OverridePlayerPrefab.h"
-#include "game/player/kx_PlayerReferences.h"
+#include "game/match/kx_SpawnPointManagerBase.h"
+#include "game/player/kx_PlayerReferencesCommon.h"
 #include "game/player/kx_PlayerSettingsBase.h"
 #include "game/weapons/kx_CrosshairBase.h"
 #include "net/NetworkClient.h"
@@ -321,7 +320,7 @@ void kx_GameManager::OnRemoteActorChange(const RemoteActorChange& change) {
     OthersActorsInScene.push_back(change.player);
 }
 
-kx_PlayerReferences* kx_GameManager::LocalPlayerReferences() const {
+kx_PlayerReferencesCommon* kx_GameManager::LocalPlayerReferences() const {
     return localPlayerReferences_.Get();
 }
 
@@ -637,16 +636,15 @@ engine::Coroutine kx_GameManager::SpawnSequence(Team team) {
         WaitingForSpawn& operator=(const WaitingForSpawn&) = delete;
     } waiting(this);
 
-    // A scene without a creator has its points placed by hand: they are ready at once.
     while (true) {
-        const SpawnPointsCreator* creator = SpawnPointsCreator::Instance();
-        if (!creator || creator->_spawnStatus == SpawnPointsCreator::SpawnStatus::Done) break;
+        kx_SpawnPointManagerBase* spawns = kx_SpawnPointManagerBase::Instance();
+        if (!spawns || spawns->SpawnPointsReady()) break;
         co_await engine::NextFrame();
     }
 
     engine::Vec3 position = engine::Vec3::Zero();
     engine::Quat rotation = engine::Quat::Identity();
-    if (kx_SpawnPointManager* spawns = kx_SpawnPointManager::Instance()) {
+    if (kx_SpawnPointManagerBase* spawns = kx_SpawnPointManagerBase::Instance()) {
         spawns->GetPlayerSpawnPosition(team, position, rotation);
     } else {
         engine::Log::Warning(kNoSpawnPointManagerLog);
@@ -684,12 +682,12 @@ bool kx_GameManager::InstancePlayer(const std::string& characterTemplate, const 
     if (!character) return false;
     localPlayer_.Reset(character);
 
-    kx_PlayerReferences* references = character->GetComponent<kx_PlayerReferences>();
+    kx_PlayerReferencesCommon* references = character->GetComponent<kx_PlayerReferencesCommon>();
     localPlayerReferences_.Reset(references);
     localActor_->Actor.Reset(character->transform());
     localActor_->SetActorView(kx_NetHelper::GetNetView(character));
     localActor_->Team = team;
-    const kx_PlayerSettingsBase* settings = references ? references->playerSettings.Get() : nullptr;
+    const kx_PlayerSettingsBase* settings = references ? references->Settings() : nullptr;
     const engine::GameObject* aim = settings ? settings->AimPositionReference.Get() : nullptr;
     localActor_->AimPosition.Reset(aim ? aim->transform() : nullptr);
 

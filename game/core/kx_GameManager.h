@@ -30,7 +30,7 @@ struct MessageInfo;
 }
 class IGameModeLogic;
 class kx_OverridePlayerPrefab;
-class kx_PlayerReferences;
+class kx_PlayerReferencesCommon;
 
 // Remote call names (wire format).
 inline constexpr std::string_view kRPCMatchState = "RPCMatchState";
@@ -121,7 +121,7 @@ public:
 
     const std::shared_ptr<ZarnPlayer>& LocalActor() const { return localActor_; }
     engine::GameObject* LocalPlayer() const { return localPlayer_.Get(); }
-    kx_PlayerReferences* LocalPlayerReferences() const;
+    kx_PlayerReferencesCommon* LocalPlayerReferences() const;
     kx_OverridePlayerPrefab* OverridePlayerPrefab() const { return overridePlayerPrefab_.Get(); }
     void SetOverridePlayerPrefab(kx_OverridePlayerPrefab* prefab);
     int Headshots() const { return headshots_; }
@@ -205,7 +205,7 @@ private:
     bool gameFinish_ = false;
     bool isLocalPlaying_ = false;
     engine::Ref<engine::GameObject> localPlayer_;
-    engine::Ref<kx_PlayerReferences> localPlayerReferences_;
+    engine::Ref<kx_PlayerReferencesCommon> localPlayerReferences_;
     engine::Ref<kx_OverridePlayerPrefab> overridePlayerPrefab_;
     std::string lastInstancedPlayerPrefabName_;
     int requiredPlayers_ = 1;

@@ -8,9 +8,9 @@
 
 #include "engine/Coroutine.h"
 #include "game/core/GameEnums.h"
+#include "game/core/RoomSetup.h"
 #include "game/core/SceneInstance.h"
 #include "game/core/kx_Behaviour.h"
-#include "game/lobby/RoomSetup.h"
 #include "net/Value.h"
 
 inline constexpr std::string_view kAutoJoinInvokeName = "AutoJoin";

@@ -9,12 +9,12 @@
 
 #include "engine/Coroutine.h"
 #include "game/core/GameEnums.h"
+#include "game/core/GameModeSettings.h"
 #include "game/core/NetCallbackMembership.h"
 #include "game/core/PropertyKeys.h"
+#include "game/core/RoomSetup.h"
 #include "game/core/kx_NetHelper.h"
 #include "game/hud/UiTextKeys.h"
-#include "game/lobby/RoomSetup.h"
-#include "game/match/GameModeSettings.h"
 #include "net/Callbacks.h"
 #include "net/Types.h"
 

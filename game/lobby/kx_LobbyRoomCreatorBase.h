@@ -2,8 +2,8 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "game/core/RoomSetup.h"
 #include "game/core/SceneInstance.h"
-#include "game/lobby/RoomSetup.h"
 
 class kx_LobbyRoomCreatorBase : public engine::Behaviour {
 public:

@@ -10,9 +10,9 @@
 #include "game/core/PropertyKeys.h"
 #include "game/core/SceneInstance.h"
 #include "game/core/VisualStyle.h"
+#include "game/core/ZarnCoin.h"
 #include "game/core/kx_GameData.h"
 #include "game/core/kx_NetSession.h"
-#include "game/lobby/ZarnCoin.h"
 #include "game/settings/kx_Input.h"
 #include "net/NetworkClient.h"
 

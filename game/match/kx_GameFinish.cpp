@@ -10,7 +10,7 @@
 #include "engine/Scene.h"
 #include "engine/World.h"
 #include "engine/ui/Text.h"
-#include "game/bots/kx_AIShooterHealth.h"
+#include "game/bots/ZarnBotProperties.h"
 #include "game/core/EventHub.h"
 #include "game/core/GameContext.h"
 #include "game/core/PlayerPropertyExtensions.h"

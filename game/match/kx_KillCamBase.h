@@ -7,7 +7,7 @@
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "game/core/kx_Behaviour.h"
-#include "game/match/kx_SpawnPointManager.h"
+#include "game/match/kx_SpawnPointManagerBase.h"
 
 // Who killed the local player, as the death road knows it.
 struct KillCamInfo {
@@ -29,7 +29,7 @@ public:
         };
         auto& slot = engine::PerWorld<Slot>::Get();
         if (slot.instance) return slot.instance.Get();
-        kx_SpawnPointManager* spawns = kx_SpawnPointManager::Instance();
+        kx_SpawnPointManagerBase* spawns = kx_SpawnPointManagerBase::Instance();
         kx_KillCamBase* found = spawns ? spawns->killCameraInstance.Get() : nullptr;
         if (!found) found = engine::FindObjectOfType<kx_KillCamBase>(true);
         slot.instance.Reset(found);

@@ -61,6 +61,12 @@ std::vector<kx_SpawnPointBase*> kx_SpawnPointManager::GetListOfPointsForTeam(Tea
     return PointsForTeam(team);
 }
 
+bool kx_SpawnPointManager::SpawnPointsReady() {
+    // A scene without a creator has its points placed by hand: they are ready at once.
+    const SpawnPointsCreator* creator = SpawnPointsCreator::Instance();
+    return !creator || creator->_spawnStatus == SpawnPointsCreator::SpawnStatus::Done;
+}
+
 bool kx_SpawnPointManager::GetPlayerSpawnPosition(Team team, engine::Vec3& position, engine::Quat& rotation) {
     if (kx_SpawnPointBase* point = GetSpawnPointForTeam(team)) {
         point->GetSpawnPosition(position, rotation);

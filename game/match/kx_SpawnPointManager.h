@@ -8,9 +8,9 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "game/core/GameEnums.h"
+#include "game/match/kx_SpawnPointManagerBase.h"
 
 class kx_SpawnPointBase;
-class kx_KillCamBase;
 
 enum class SpawnMode { Random = 1, Sequential = 2 };
 
@@ -29,11 +29,10 @@ inline constexpr std::string_view kNoSpawnPointsCreatorLog =
 // points with one index shared by all teams. When a team has no point the choice falls back to a
 // random point of the whole registry, and when the registry is used up as well, to the last point
 // given (never the world origin).
-class kx_SpawnPointManager : public engine::Behaviour {
+class kx_SpawnPointManager : public kx_SpawnPointManagerBase {
 public:
     SpawnMode spawnMode = SpawnMode::Random;
-    bool drawSpawnPoints = true;                     // editor display
-    engine::Ref<kx_KillCamBase> killCameraInstance;  // the scene's kill cam
+    bool drawSpawnPoints = true;  // editor display
 
     static kx_SpawnPointManager* Instance();
     // Adds the point to the scene manager's registry unless it is there already.
@@ -44,9 +43,10 @@ public:
     kx_SpawnPointBase* GetRandomSpawnPoint(Team team);
     kx_SpawnPointBase* GetSequentialSpawnPoint(Team team);
     std::vector<kx_SpawnPointBase*> GetListOfPointsForTeam(Team team);
-    // A place for a player of the team, chosen with spawnMode. False (with the origin and the
-    // identity) only when the scene never had a spawn point to give.
-    bool GetPlayerSpawnPosition(Team team, engine::Vec3& position, engine::Quat& rotation);
+    // Ready once the spawn points creator, if the scene has one, has placed its points.
+    bool SpawnPointsReady() override;
+    // Chosen with spawnMode.
+    bool GetPlayerSpawnPosition(Team team, engine::Vec3& position, engine::Quat& rotation) override;
     // A new point placed at random by the spawn points creator; null without a creator.
     kx_SpawnPointBase* GetSingleRandom();
 

@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "game/core/GameContext.h"
+#include "game/core/GameUtility.h"
 #include "game/core/NetEventCodes.h"
 #include "game/core/PlayerPropertyExtensions.h"
 #include "game/core/PropertyKeys.h"
@@ -18,7 +19,6 @@
 #include "game/lobby/kx_LobbyUIBase.h"
 #include "game/match/kx_SpectatorModeBase.h"
 #include "game/match/kx_WaitingRoomUIBase.h"
-#include "game/player/GameUtility.h"
 #include "net/NetworkClient.h"
 
 using engine::Log;

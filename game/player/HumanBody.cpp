@@ -10,7 +10,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "game/player/HumanCharacter.h"
+#include "game/player/CharacterParts.h"
 #include "game/player/kx_PlayerAnimations.h"
 #include "game/player/kx_PlayerIK.h"
 #include "game/player/kx_PlayerRagdoll.h"

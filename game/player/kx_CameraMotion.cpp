@@ -6,8 +6,8 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "game/core/EventHub.h"
+#include "game/core/GameUtility.h"
 #include "game/core/kx_GameData.h"
-#include "game/player/GameUtility.h"
 #include "game/settings/GameInput.h"
 
 const kx_CameraMotionSettings& kx_CameraMotion::Settings() const {

@@ -11,7 +11,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
-#include "game/player/HumanCharacter.h"
+#include "game/player/CharacterParts.h"
 #include "game/player/kx_HitBox.h"
 #include "game/player/kx_PlayerHealthManagerBase.h"
 

@@ -2,19 +2,19 @@
 #include "game/player/kx_PlayerAnimations.h"
 
 #include <cmath>
+#include <optional>
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "engine/anim/Animator.h"
 #include "game/core/kx_GameData.h"
+#include "game/player/kx_AnimatorReloadEvent.h"
 #include "game/player/kx_FirstPersonControllerBase.h"
 #include "game/player/kx_Footstep.h"
 #include "game/player/kx_PlayerIKBase.h"
 #include "game/player/kx_PlayerReferences.h"
-#include "game/weapons/kx_AnimatorReloadEvent.h"
-#include "game/weapons/kx_Gun.h"
-#include "game/weapons/kx_NetworkGun.h"
+#include "game/weapons/kx_NetworkGunBase.h"
 
 namespace A = BodyAnimator;
 
@@ -91,21 +91,16 @@ void kx_PlayerAnimations::OnDisable() {
     kx_PlayerAnimationsBase::OnDisable();
 }
 
-kx_NetworkGun* kx_PlayerAnimations::NetworkGunOf(kx_NetworkGunBase* gun) const {
-    return dynamic_cast<kx_NetworkGun*>(gun);
-}
-
 void kx_PlayerAnimations::SetNetworkGun(GunType gunType, kx_NetworkGunBase* gun) {
     engine::Animator* animator = Animator();
     if (!animator || !animator->isActiveAndEnabled()) return;
     currentGunType_ = gunType;
     currentNetworkGun_.Reset(gun);
-    kx_NetworkGun* model = NetworkGunOf(gun);
     if (gun) {
-        animator->SetInteger(kGunTypeHash, model ? model->GetUpperStateID() : static_cast<int>(gunType));
+        animator->SetInteger(kGunTypeHash, gun->GetUpperStateID());
         animator->Play(A::Equip, A::kUpperLayer, 0.0f);
     }
-    if (!model || !model->LocalGun) {
+    if (!gun || !gun->LocalGunReloadTime()) {
         reloadSpeed_ = 1.0f;
         animator->SetFloat(A::ReloadSpeed, reloadSpeed_);
     }
@@ -125,10 +120,11 @@ void kx_PlayerAnimations::SetNetworkGun(GunType gunType, kx_NetworkGunBase* gun)
 void kx_PlayerAnimations::PlayFireAnimation(GunType gunType) {
     engine::Animator* animator = Animator();
     if (!animator) return;
-    if (kx_NetworkGun* model = NetworkGunOf(currentNetworkGun_.Get());
-        model && model->useCustomPlayerAnimations && !model->customFireAnimationName.empty()) {
-        animator->Play(model->customFireAnimationName, A::kUpperLayer, 0.0f);
-        return;
+    if (kx_NetworkGunBase* model = currentNetworkGun_.Get()) {
+        if (const std::string_view custom = model->CustomFireAnimation(); !custom.empty()) {
+            animator->Play(custom, A::kUpperLayer, 0.0f);
+            return;
+        }
     }
     const std::string_view state = FireStateFor(gunType);
     if (!state.empty()) animator->Play(state, A::kUpperLayer, 0.0f);
@@ -245,14 +241,14 @@ void kx_PlayerAnimations::DropTilt() {
 void kx_PlayerAnimations::OnTPReload(bool entering, engine::Animator& animator,
                                      const engine::AnimatorStateInfo& info) {
     if (&animator != Animator()) return;
-    kx_NetworkGun* model = NetworkGunOf(currentNetworkGun_.Get());
-    kx_Gun* gun = model ? model->LocalGun.Get() : nullptr;
-    if (!gun) return;
+    kx_NetworkGunBase* model = currentNetworkGun_.Get();
+    const std::optional<float> localReloadTime = model ? model->LocalGunReloadTime() : std::nullopt;
+    if (!localReloadTime) return;
     reloadSpeed_ = 1.0f;
     if (entering) {
         // The state's length at its authored pace: the pacing of a previous reload is taken out.
         const float length = info.length * info.speedMultiplier;
-        const float reloadTime = gun->GetReloadTime();
+        const float reloadTime = *localReloadTime;
         if (std::isfinite(length) && length > 0.0f && std::isfinite(reloadTime) && reloadTime > 0.0f)
             reloadSpeed_ = length / reloadTime;
     }

@@ -12,7 +12,6 @@
 #include "game/player/kx_PlayerAnimationsBase.h"
 
 class kx_Footstep;
-class kx_NetworkGun;
 class kx_PlayerReferences;
 
 // The body animator's names; the human character's controller in content uses the same ones.
@@ -97,7 +96,6 @@ private:
     void Footsteps();
     void DropTilt();
     void OnTPReload(bool entering, engine::Animator& animator, const engine::AnimatorStateInfo& info);
-    kx_NetworkGun* NetworkGunOf(kx_NetworkGunBase* gun) const;
     kx_PlayerReferences* References();
 
     engine::Ref<kx_NetworkGunBase> currentNetworkGun_;

@@ -9,7 +9,7 @@
 #include "game/player/kx_PlayerAnimationsBase.h"
 #include "game/player/kx_PlayerNetwork.h"
 #include "game/player/kx_PlayerReferences.h"
-#include "game/weapons/kx_NetworkGun.h"
+#include "game/weapons/kx_NetworkGunBase.h"
 
 namespace {
 using engine::AvatarIKGoal;
@@ -176,7 +176,7 @@ void kx_PlayerIK::Arms(engine::Animator& animator) {
         }
         return;
     }
-    if (auto* model = dynamic_cast<kx_NetworkGun*>(held)) FollowLeftHandGrip(model->LeftHandPosition.Get());
+    FollowLeftHandGrip(held->LeftHandGrip());
 
     const PlayerFPState state = body_ ? body_->FPState() : PlayerFPState::Idle;
     const bool letGo = state == PlayerFPState::Running || state == PlayerFPState::Reloading;

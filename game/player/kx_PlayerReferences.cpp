@@ -118,5 +118,13 @@ kx_PlayerIKBase* kx_PlayerReferences::playerIK() {
 
 kx_PlayerReferences* kx_PlayerReferences::LocalPlayer() {
     const kx_GameManager* manager = kx_GameManager::Instance();
-    return manager ? manager->LocalPlayerReferences() : nullptr;
+    return manager ? dynamic_cast<kx_PlayerReferences*>(manager->LocalPlayerReferences()) : nullptr;
+}
+
+kx_PlayerHealthManagerBase* kx_PlayerReferences::HealthManager() {
+    return playerHealthManager.Get();
+}
+
+kx_PlayerSettingsBase* kx_PlayerReferences::Settings() {
+    return playerSettings.Get();
 }

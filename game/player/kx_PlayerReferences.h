@@ -81,6 +81,8 @@ public:
     engine::Animator* PlayerAnimator() override;
     void SetPlayerAnimator(engine::Animator* animator) override;
     bool IsDeath() override;
+    kx_PlayerHealthManagerBase* HealthManager() override;
+    kx_PlayerSettingsBase* Settings() override;
 
     // The player camera's field of view, read the first time it is asked for; -1 without a camera.
     float DefaultCameraFOV();

@@ -11,6 +11,8 @@ class Animator;
 class Collider;
 class Transform;
 }  // namespace engine
+class kx_PlayerHealthManagerBase;
+class kx_PlayerSettingsBase;
 
 class kx_PlayerReferencesCommon : public engine::Behaviour {
 public:
@@ -25,4 +27,8 @@ public:
     // Each collider of the list ignores (or stops ignoring) collisions with the character's colliders.
     virtual void IgnoreColliders(const std::vector<engine::Collider*>& colliders, bool ignore) = 0;
     virtual bool IsDeath() = 0;
+    // The character's health and settings, for those that hold only this shape (the game manager
+    // holds the local player's hub this way); null where the character has none.
+    virtual kx_PlayerHealthManagerBase* HealthManager() { return nullptr; }
+    virtual kx_PlayerSettingsBase* Settings() { return nullptr; }
 };

@@ -17,7 +17,7 @@
 #include "game/core/ZarnPlayer.h"
 #include "game/core/kx_GameData.h"
 #include "game/core/kx_ObjectPoolingBase.h"
-#include "game/player/HumanCharacter.h"
+#include "game/player/CharacterParts.h"
 #include "game/player/kx_PlayerHealthManagerBase.h"
 #include "game/player/kx_PlayerReferences.h"
 #include "game/weapons/IDamageable.h"

@@ -6,7 +6,7 @@
 
 #include "game/core/GameEnums.h"
 #include "game/core/kx_Behaviour.h"
-#include "game/weapons/kx_GunInfo.h"
+#include "game/core/kx_GunInfo.h"
 
 // Shown by the HUD.
 enum class FireType : std::int32_t { Undefined = 0, Auto = 1, Single = 2, Semi = 3 };

@@ -13,7 +13,7 @@
 #include "game/core/kx_GameManager.h"
 #include "game/core/kx_NetSession.h"
 #include "game/core/kx_ObjectPoolingBase.h"
-#include "game/player/HumanCharacter.h"
+#include "game/player/CharacterParts.h"
 #include "game/player/kx_PlayerNetwork.h"
 #include "game/player/kx_PlayerReferences.h"
 #include "game/weapons/IDamageable.h"

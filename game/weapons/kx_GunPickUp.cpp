@@ -4,10 +4,10 @@
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/physics/Collider.h"
+#include "game/core/GameModeSettings.h"
 #include "game/core/PlayerPropertyExtensions.h"
 #include "game/core/kx_GameData.h"
 #include "game/core/kx_GameManager.h"
-#include "game/match/GameModeSettings.h"
 #include "game/player/kx_PlayerReferences.h"
 #include "game/settings/GameInput.h"
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "game/core/kx_Behaviour.h"
-#include "game/weapons/kx_GunInfo.h"
+#include "game/core/kx_GunInfo.h"
 #include "game/weapons/kx_GunPickUpManagerBase.h"
 
 class kx_GunPickUpBase : public Zarn::Internal::kx_Behaviour {

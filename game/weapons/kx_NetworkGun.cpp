@@ -92,6 +92,15 @@ int kx_NetworkGun::GetUpperStateID() {
     return static_cast<int>(Info().Type);
 }
 
+std::string_view kx_NetworkGun::CustomFireAnimation() {
+    return useCustomPlayerAnimations ? std::string_view(customFireAnimationName) : std::string_view();
+}
+
+std::optional<float> kx_NetworkGun::LocalGunReloadTime() {
+    if (kx_Gun* gun = LocalGun.Get()) return gun->GetReloadTime();
+    return std::nullopt;
+}
+
 kx_PlayerNetwork* kx_NetworkGun::PlayerNetwork() {
     if (!playerNetwork_) playerNetwork_.Reset(GetComponentInParent<kx_PlayerNetwork>(true));
     return playerNetwork_.Get();

@@ -6,8 +6,8 @@
 
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "game/core/kx_GunInfo.h"
 #include "game/weapons/ShotParams.h"
-#include "game/weapons/kx_GunInfo.h"
 #include "game/weapons/kx_NetworkGunBase.h"
 
 namespace engine {
@@ -50,7 +50,10 @@ public:
     kx_GunInfo& Info();
     int GetWeaponID() override;
     GunType GetGunType() override { return Info().Type; }
-    int GetUpperStateID();
+    int GetUpperStateID() override;
+    std::string_view CustomFireAnimation() override;
+    engine::Transform* LeftHandGrip() override { return LeftHandPosition.Get(); }
+    std::optional<float> LocalGunReloadTime() override;
     void SetUpType() override;
 
     void Fire(const engine::Vec3& aimPoint, const engine::Vec3& deviation) override;

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -10,7 +12,8 @@
 
 namespace engine {
 class Material;
-}
+class Transform;
+}  // namespace engine
 
 // The player's network synchronisation shows one model per body and hands it what the owner fired;
 // a replay only shows effects and plays sounds, it never deals damage.
@@ -32,4 +35,14 @@ public:
     // Asked before each replayed shot or throw: false when it comes faster than the mirrored weapon
     // can fire, so a peer cannot make a body fire without limit.
     virtual bool AdmitReplay() { return true; }
+
+    // What the body animates the model with; the defaults are a model without a set-up of its own.
+    // The upper-body state the body holds the model in.
+    virtual int GetUpperStateID() { return static_cast<int>(GetGunType()); }
+    // The state the body plays for a shot instead of the weapon type's own; empty for the type's.
+    virtual std::string_view CustomFireAnimation() { return {}; }
+    // Where the left hand grips the model; null for no grip.
+    virtual engine::Transform* LeftHandGrip() { return nullptr; }
+    // The reload time of the owner's weapon this model mirrors, on the owner's peer; none elsewhere.
+    virtual std::optional<float> LocalGunReloadTime() { return std::nullopt; }
 };

@@ -3,7 +3,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/player/GameUtility.h"
+#include "game/core/GameUtility.h"
 
 void kx_WeaponFX::PlayFireFX() {
     if (!active_) ActiveDependOfTarget();

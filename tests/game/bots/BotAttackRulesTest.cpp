@@ -8,8 +8,8 @@
 #include "engine/Engine.h"
 #include "game/bots/kx_AIShooterAttack.h"
 #include "game/bots/kx_AIShooterHealth.h"
+#include "game/core/kx_GunInfo.h"
 #include "game/weapons/ShotParams.h"
-#include "game/weapons/kx_GunInfo.h"
 #include "tests/support/EngineFixture.h"
 
 namespace zarn::test {

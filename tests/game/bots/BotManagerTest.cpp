@@ -7,7 +7,7 @@
 
 #include "engine/Engine.h"
 #include "game/bots/kx_AIMananger.h"
-#include "game/core/ZarnContent.h"
+#include "game/content/ZarnContent.h"
 #include "game/hud/UiTextKeys.h"
 #include "tests/support/EngineFixture.h"
 

@@ -10,8 +10,8 @@
 #include "engine/Engine.h"
 #include "game/bots/kx_AICoverPoint.h"
 #include "game/bots/kx_AICovertPointManager.h"
-#include "game/core/MatchScene.h"
-#include "game/core/ZarnContent.h"
+#include "game/content/MatchScene.h"
+#include "game/content/ZarnContent.h"
 #include "tests/support/EngineFixture.h"
 
 namespace zarn::test {

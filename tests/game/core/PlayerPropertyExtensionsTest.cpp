@@ -5,12 +5,12 @@
 #include <string>
 
 #include "engine/ui/Text.h"
+#include "game/core/GameModeSettings.h"
 #include "game/core/GameTeamInfo.h"
 #include "game/core/PlayerPropertyExtensions.h"
 #include "game/core/PropertyKeys.h"
 #include "game/core/kx_GameData.h"
 #include "game/core/kx_NetHelper.h"
-#include "game/match/GameModeSettings.h"
 #include "tests/game/core/OfflineRoomFixture.h"
 
 using P = PlayerPropertyExtensions;

@@ -8,6 +8,7 @@
 
 #include "engine/Engine.h"
 #include "game/core/EventHub.h"
+#include "game/core/GameModeSettings.h"
 #include "game/core/PlayerPropertyExtensions.h"
 #include "game/core/PropertyKeys.h"
 #include "game/core/kx_GameData.h"
@@ -15,7 +16,6 @@
 #include "game/core/kx_NetSession.h"
 #include "game/core/kx_RoomSettings.h"
 #include "game/core/kx_UpdateManager.h"
-#include "game/match/GameModeSettings.h"
 #include "game/match/kx_KillFeedBase.h"
 #include "game/match/kx_RoomMenuBase.h"
 #include "game/settings/kx_RuntimeSettingsProfileBase.h"

@@ -10,8 +10,8 @@
 #include "game/core/MathUtility.h"
 #include "game/core/PrefsKeys.h"
 #include "game/core/TextUtility.h"
+#include "game/core/ZarnCoin.h"
 #include "game/core/kx_GameData.h"
-#include "game/lobby/ZarnCoin.h"
 #include "net/NetworkClient.h"
 #include "tests/support/EngineFixture.h"
 

@@ -32,7 +32,7 @@ protected:
         menu_ = world().CreateGameObject("RoomMenu")->AddComponent<RecordingRoomMenu>();
         Step();
         ASSERT_TRUE(fakes_.manager->SpawnPlayer(Team::Team1));
-        kx_PlayerReferences* refs = fakes_.manager->LocalPlayerReferences();
+        auto* refs = dynamic_cast<kx_PlayerReferences*>(fakes_.manager->LocalPlayerReferences());
         ASSERT_NE(refs, nullptr);
         health_ = refs->gameObject()->AddComponent<FakeHealth>();
         health_->admitSuicide = true;
@@ -59,7 +59,7 @@ TEST_F(SuicideLimitTest, TheFourthCountedSuicideLeavesTheRoomAndUncountedOnesNev
 }
 
 TEST_F(SuicideLimitTest, ARefusingHealthManagerCountsNothing) {
-    kx_PlayerReferences* refs = fakes_.manager->LocalPlayerReferences();
+    auto* refs = dynamic_cast<kx_PlayerReferences*>(fakes_.manager->LocalPlayerReferences());
     refs->playerHealthManager.Reset(refs->gameObject()->AddComponent<FakeHealth>());  // refuses
     EXPECT_FALSE(GameContext::LocalPlayer::Suicide(true));
     EXPECT_EQ(kx_GameManager::SuicideCount(), 0);

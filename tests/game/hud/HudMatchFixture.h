@@ -9,15 +9,15 @@
 
 #include "engine/Engine.h"
 #include "engine/ui/UiDriver.h"
+#include "game/content/MatchHud.h"
+#include "game/content/ZarnContent.h"
 #include "game/core/GameEnums.h"
-#include "game/core/ZarnContent.h"
+#include "game/core/RoomSetup.h"
 #include "game/core/kx_GameData.h"
 #include "game/core/kx_GameManager.h"
 #include "game/core/kx_NetSession.h"
 #include "game/core/kx_UpdateManager.h"
-#include "game/hud/MatchHud.h"
 #include "game/hud/kx_UIReferences.h"
-#include "game/lobby/RoomSetup.h"
 #include "net/NetworkClient.h"
 #include "tests/support/NetHarness.h"
 

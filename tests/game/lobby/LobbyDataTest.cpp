@@ -10,14 +10,14 @@
 #include <unistd.h>
 
 #include "engine/Engine.h"
+#include "game/content/ZarnContent.h"
 #include "game/core/EventHub.h"
 #include "game/core/PropertyKeys.h"
+#include "game/core/RoomSetup.h"
 #include "game/core/VisualStyle.h"
-#include "game/core/ZarnContent.h"
+#include "game/core/ZarnCoin.h"
 #include "game/core/kx_GameData.h"
 #include "game/core/kx_UpdateManager.h"
-#include "game/lobby/RoomSetup.h"
-#include "game/lobby/ZarnCoin.h"
 #include "game/lobby/kx_Lobby.h"
 #include "game/lobby/kx_OfflineRoom.h"
 #include "game/lobby/kx_ServerSettings.h"

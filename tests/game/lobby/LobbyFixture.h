@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "game/core/ZarnContent.h"
+#include "game/content/ZarnContent.h"
 #include "game/core/kx_GameData.h"
 #include "game/core/kx_UpdateManager.h"
 #include "game/lobby/kx_Lobby.h"

@@ -14,6 +14,7 @@
 #include "engine/Transform.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/Text.h"
+#include "game/content/HumanCharacter.h"
 #include "game/core/EventHub.h"
 #include "game/core/GameContext.h"
 #include "game/core/NetEventCodes.h"
@@ -24,7 +25,6 @@
 #include "game/match/CaptureOfFlagContent.h"
 #include "game/match/kx_CaptureOfFlag.h"
 #include "game/match/kx_CaptureOfFlagUI.h"
-#include "game/player/HumanCharacter.h"
 #include "tests/game/match/MatchModePeers.h"
 
 namespace zarn::test {

@@ -8,9 +8,9 @@
 
 #include "engine/input/Input.h"
 #include "game/core/EventHub.h"
+#include "game/core/GameModeSettings.h"
 #include "game/core/kx_NetSession.h"
 #include "game/hud/kx_PauseMenuBase.h"
-#include "game/match/GameModeSettings.h"
 #include "game/match/kx_MatchTimeManagerBase.h"
 #include "game/match/kx_RoomMenu.h"
 #include "game/weapons/kx_CrosshairBase.h"

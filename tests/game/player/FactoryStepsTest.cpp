@@ -6,10 +6,10 @@
 
 #include "engine/Engine.h"
 #include "engine/physics/CharacterController.h"
+#include "game/content/HumanCharacter.h"
+#include "game/content/MatchScene.h"
+#include "game/content/ZarnContent.h"
 #include "game/core/MapLayout.h"
-#include "game/core/MatchScene.h"
-#include "game/core/ZarnContent.h"
-#include "game/player/HumanCharacter.h"
 #include "tests/game/core/OfflineRoomFixture.h"
 
 namespace zarn::test {

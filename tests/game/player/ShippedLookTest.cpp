@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/ui/UiDriver.h"
-#include "game/player/HumanCharacter.h"
+#include "game/content/HumanCharacter.h"
 #include "game/settings/kx_TouchPad.h"
 #include "tests/game/player/ShippedMatchFixture.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "game/content/HumanCharacter.h"
 #include "game/core/kx_GameData.h"
 #include "game/core/kx_ObjectPoolingBase.h"
-#include "game/player/HumanCharacter.h"
 #include "game/player/kx_PlayerHealthManager.h"
 #include "game/weapons/kx_Bullet.h"
 #include "tests/game/player/PlayerHealthFixture.h"

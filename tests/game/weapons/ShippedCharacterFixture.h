@@ -6,8 +6,8 @@
 
 #include "engine/Engine.h"
 #include "engine/physics/BoxCollider.h"
+#include "game/content/ZarnContent.h"
 #include "game/core/EventHub.h"
-#include "game/core/ZarnContent.h"
 #include "game/core/kx_GameManager.h"
 #include "game/core/kx_NetSession.h"
 #include "game/core/kx_UpdateManager.h"

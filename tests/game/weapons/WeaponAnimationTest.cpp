@@ -14,7 +14,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "game/weapons/kx_AnimatorReloadEvent.h"
+#include "game/player/kx_AnimatorReloadEvent.h"
 #include "game/weapons/kx_WeaponAnimation.h"
 #include "tests/game/weapons/GunFixture.h"
 

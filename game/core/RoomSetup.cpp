@@ -1,5 +1,5 @@
 // RoomSetup: reading a room's setup back from its properties and writing the properties of a new room.
-#include "game/lobby/RoomSetup.h"
+#include "game/core/RoomSetup.h"
 
 #include <cstdint>
 

@@ -1,5 +1,5 @@
 // MatchScene: the map's geometry, bases and spawn points, and the match scene's managers.
-#include "game/core/MatchScene.h"
+#include "game/content/MatchScene.h"
 
 #include <string>
 #include <vector>
@@ -16,11 +16,11 @@
 #include "game/bots/kx_AICoverPoint.h"
 #include "game/bots/kx_AICovertPointManager.h"
 #include "game/bots/kx_AIMananger.h"
+#include "game/content/MatchHud.h"
 #include "game/core/MapLayout.h"
 #include "game/core/kx_GameManager.h"
 #include "game/core/kx_NetSession.h"
 #include "game/core/kx_RoomSettings.h"
-#include "game/hud/MatchHud.h"
 #include "game/match/CaptureOfFlagContent.h"
 #include "game/match/HostageRescueContent.h"
 #include "game/match/KickVotationContent.h"

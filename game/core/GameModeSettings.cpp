@@ -1,5 +1,5 @@
 // GameModeSettings: reads the record from authored content; a bad field keeps its default.
-#include "game/match/GameModeSettings.h"
+#include "game/core/GameModeSettings.h"
 
 #include "game/core/LenientJsonFields.h"
 

@@ -1,5 +1,5 @@
 // kx_OverridePlayerPrefab: the per-team template choice with the configuration's templates as fall-back.
-#include "game/player/kx_OverridePlayerPrefab.h"
+#include "game/core/kx_OverridePlayerPrefab.h"
 
 #include "game/core/kx_GameData.h"
 #include "game/core/kx_GameManager.h"

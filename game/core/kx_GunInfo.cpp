@@ -1,5 +1,5 @@
 // kx_GunInfo: reads the record from authored content; a bad field keeps its default.
-#include "game/weapons/kx_GunInfo.h"
+#include "game/core/kx_GunInfo.h"
 
 #include "game/core/LenientJsonFields.h"
 

@@ -1,7 +1,7 @@
 // Mode settings operations and the team-score winner rule.
 #include <gtest/gtest.h>
 
-#include "game/match/GameModeSettings.h"
+#include "game/core/GameModeSettings.h"
 #include "game/match/TeamScoreRule.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // ZarnCoin: balances in the preference store, prices in coins, and the coin rewards' pay-out.
-#include "game/lobby/ZarnCoin.h"
+#include "game/core/ZarnCoin.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // ZarnContent: the list of the game's recipes and where each is registered.
-#include "game/core/ZarnContent.h"
+#include "game/content/ZarnContent.h"
 
 #include <string>
 
@@ -7,10 +7,10 @@
 #include "engine/Scene.h"
 #include "engine/World.h"
 #include "game/bots/BotCharacter.h"
-#include "game/core/MatchScene.h"
-#include "game/lobby/LobbyScene.h"
+#include "game/content/HumanCharacter.h"
+#include "game/content/LobbyScene.h"
+#include "game/content/MatchScene.h"
 #include "game/match/HostageRescueContent.h"
-#include "game/player/HumanCharacter.h"
 #include "game/weapons/ProjectileTemplates.h"
 #include "game/weapons/WeaponTemplates.h"
 #include "net/NetworkClient.h"

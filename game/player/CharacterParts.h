@@ -1,4 +1,4 @@
-// HumanCharacter: the recipe of the human player character template.
+// CharacterParts: the names, layer and hit boxes that every character (human or bot) is built from.
 #pragma once
 
 #include <array>
@@ -48,11 +48,5 @@ engine::GameObject* CreateChild(engine::World& world, std::string_view name, eng
 engine::Transform* BuildHitBoxes(engine::World& world, engine::Transform* parent);
 // Registers every part under `hitBoxes` whose name is a humanoid bone with the manager, in build order.
 void RegisterHitBoxes(kx_HitBoxManager& manager, engine::Transform* hitBoxes);
-
-// The character root: a network view, the capsule mover, the references hub wired to what exists so
-// far, the character settings, the first-person controller (owner only) with its footsteps, its
-// network synchronisation and voice hook, the first-person cameras, the third-person body with its
-// head target, the aim point and trigger hit boxes for head, body and legs on the "Player" layer.
-engine::GameObject* BuildHumanCharacter(engine::World& world);
 
 }  // namespace Zarn::Content

@@ -1,5 +1,5 @@
 // kx_AnimatorReloadEvent: the per-world reload event and the hand-layer state hooks that raise it.
-#include "game/weapons/kx_AnimatorReloadEvent.h"
+#include "game/player/kx_AnimatorReloadEvent.h"
 
 #include <memory>
 #include <string>

@@ -1,5 +1,5 @@
 // LobbyScene: the lobby scene's objects.
-#include "game/lobby/LobbyScene.h"
+#include "game/content/LobbyScene.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // MatchHud: the match HUD canvas, built element by element and wired to the hub, bank and scoreboard.
-#include "game/hud/MatchHud.h"
+#include "game/content/MatchHud.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // GameUtility: the animation test, scene loading and the per-world helper values.
-#include "game/player/GameUtility.h"
+#include "game/core/GameUtility.h"
 
 #include "engine/Scene.h"
 #include "engine/World.h"
