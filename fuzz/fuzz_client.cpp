@@ -115,8 +115,7 @@ struct Match {
 
 // Runs one match serves before it is built again. One: every input meets a fresh match, so a failing
 // input reproduces on its own (a build costs about 70 ms). Raising it trades that for speed and for
-// state that builds up over many inputs; at 32 the fuzzer soon finds a bad free inside Bullet's
-// broadphase rebuild (btDbvt::optimizeTopDown) after many characters came and went.
+// state that builds up over many inputs (characters that came and went, a broadphase that was rebuilt).
 constexpr int kRunsPerMatch = 1;
 
 Match* TheMatch() {
