@@ -105,6 +105,15 @@ paced() {
     }' || fail "$(basename "$1"): game time ran ahead of the wall clock: $line"
 }
 
+# both_ended_well HOST_PID JOIN_CODE [HOST_WORDS]: waits for the host, and fails unless it and the
+# join (whose exit code is given) both exited with 0.
+both_ended_well() {
+    wait "$1"
+    local host_code=$?
+    [[ $host_code -eq 0 ]] || fail "zarn host${3:+ $3} exited with $host_code"
+    [[ $2 -eq 0 ]] || fail "zarn join exited with $2"
+}
+
 run_online() {
     local server_pid port
     start_server server
@@ -133,10 +142,7 @@ run_online() {
     expect "$work/missing.err" "^zarn: no room named 'Missing' is open on 127\.0\.0\.1:$port \(open rooms: 'duo'\)$"
     wait "$join_pid"
     local join_code=$?
-    wait "$host_pid"
-    local host_code=$?
-    [[ $host_code -eq 0 ]] || fail "zarn host exited with $host_code"
-    [[ $join_code -eq 0 ]] || fail "zarn join exited with $join_code"
+    both_ended_well "$host_pid" "$join_code"
 
     for who in host join; do
         expect "$work/$who.out" "^zarn: in room 'duo' with [12] players"
@@ -243,10 +249,7 @@ run_teams() {
     timeout 90 "$zarn" join --server "127.0.0.1:$port" --name Bob --seconds 5 --timeout 60 \
         --home "$work/home-b" >"$work/join.out" 2>"$work/join.err"
     local join_code=$?
-    wait "$host_pid"
-    local host_code=$?
-    [[ $host_code -eq 0 ]] || fail "zarn host exited with $host_code"
-    [[ $join_code -eq 0 ]] || fail "zarn join exited with $join_code"
+    both_ended_well "$host_pid" "$join_code"
 
     expect "$work/host.out" '^zarn: choosing a team on the HUD: HUD/Menus/Scoreboard/Team1/Join$'
     expect "$work/host.out" "^zarn: Alice spawned as '.+' on Factory .*, team Team1$"
@@ -270,10 +273,7 @@ host_and_join() {
     timeout 120 "$zarn" join --server "127.0.0.1:$port" --name Bob --room "$room" --seconds 5 --timeout 90 \
         --home "$work/home-b" >"$work/join.out" 2>"$work/join.err"
     local join_code=$?
-    wait "$host_pid"
-    local host_code=$?
-    [[ $host_code -eq 0 ]] || fail "zarn host --mode $mode exited with $host_code"
-    [[ $join_code -eq 0 ]] || fail "zarn join exited with $join_code"
+    both_ended_well "$host_pid" "$join_code" "--mode $mode"
     expect "$work/host.out" "^zarn: Alice spawned as '.+' on Factory .*, team Team1$"
 }
 
@@ -403,10 +403,7 @@ run_online_bots() {
     timeout 120 "$zarn" join --server "127.0.0.1:$port" --name Bob --room arena --timeout 100 \
         --home "$work/home-b" >"$work/join.out" 2>"$work/join.err"
     local join_code=$?
-    wait "$host_pid"
-    local host_code=$?
-    [[ $host_code -eq 0 ]] || fail "zarn host exited with $host_code"
-    [[ $join_code -eq 0 ]] || fail "zarn join exited with $join_code"
+    both_ended_well "$host_pid" "$join_code"
     for who in host join; do
         expect "$work/$who.out" '^  mode: +TDM$'
         expect "$work/$who.out" '^  round: +finished$'
@@ -440,10 +437,7 @@ run_handover() {
     timeout 120 "$zarn" join --server "127.0.0.1:$port" --name Bob --room relay --timeout 100 \
         --home "$work/home-b" >"$work/join.out" 2>"$work/join.err"
     local join_code=$?
-    wait "$host_pid"
-    local host_code=$?
-    [[ $host_code -eq 0 ]] || fail "zarn host exited with $host_code"
-    [[ $join_code -eq 0 ]] || fail "zarn join exited with $join_code"
+    both_ended_well "$host_pid" "$join_code"
     expect "$work/join.out" '^zarn: Bob is the master client now and drives the bots$'
     expect "$work/join.out" '^  round: +finished$'
     # Bots still kill after the hand-over: a kill line follows it.
