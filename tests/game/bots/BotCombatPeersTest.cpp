@@ -71,7 +71,7 @@ protected:
         peers_.Step(20);
     }
 
-    BotPeers peers_{3, NoProtection};
+    BotPeers peers_{3, NoProtectionNoRegeneration};
 };
 
 TEST_F(BotCombatPeers, ABotsShotsDamageAHumanOnEveryPeerAndTheHumansPeerCreditsTheBot) {

@@ -68,12 +68,6 @@ struct BotPeerEvents {
     int playersDied = 0;
 };
 
-// Characters take damage from their first frame and do not heal.
-inline void NoProtection(kx_GameData& data) {
-    data.SpawnProtectedTime = 0;
-    data.HealthRegeneration = false;
-}
-
 class BotPeers {
 public:
     template <class F>

@@ -45,7 +45,7 @@ TEST(BotHealth, AKillOfABotCountsAsTheConfigurationSays) {
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << static_cast<int>(row.rule) << " headshot " << row.headshot);
         BotPeers peers(1, [&](kx_GameData& data) {
-            NoProtection(data);
+            NoProtectionNoRegeneration(data);
             data.howConsiderBotsEliminations = row.rule;
         });
         ASSERT_TRUE(peers.Start(1));
@@ -69,7 +69,7 @@ TEST(BotHealth, AKillOfABotCountsAsTheConfigurationSays) {
 }
 
 TEST(BotHealth, TheFirstHitWakesADormantBotAndATeamMatesHitIsDropped) {
-    BotPeers peers(1, NoProtection);
+    BotPeers peers(1, NoProtectionNoRegeneration);
     ASSERT_TRUE(peers.Start(1));
     ASSERT_TRUE(peers.SpawnHuman(0, Team::Team1));
     const int enemy = peers.SpawnBot("BOT Sleeper", Team::Team2, {0, 0, 14});
@@ -87,7 +87,7 @@ TEST(BotHealth, TheFirstHitWakesADormantBotAndATeamMatesHitIsDropped) {
 }
 
 TEST(BotHealth, AJoiningPlayerLearnsTheBotsHealthAndWeaponFromTheMasterOnly) {
-    BotPeers peers(2, NoProtection);
+    BotPeers peers(2, NoProtectionNoRegeneration);
     ASSERT_TRUE(peers.Start(1));
     ASSERT_TRUE(peers.SpawnHuman(0, Team::Team1));
     const int id = peers.SpawnBot("BOT Veteran", Team::Team2, {0, 0, 14});
@@ -114,7 +114,7 @@ TEST(BotHealth, AJoiningPlayerLearnsTheBotsHealthAndWeaponFromTheMasterOnly) {
 }
 
 TEST(BotHealth, ARespawnInPlaceHealsPausesAndMovesTheBotToASpawnPointOfItsTeam) {
-    BotPeers peers(2, NoProtection);
+    BotPeers peers(2, NoProtectionNoRegeneration);
     ASSERT_TRUE(peers.Start(2));
     ASSERT_TRUE(peers.SpawnHuman(0, Team::Team1));
     const int id = peers.SpawnBot("BOT Phoenix", Team::Team2, {0, 0, 8});

@@ -12,6 +12,7 @@
 #include "game/core/kx_NetSession.h"
 #include "game/player/kx_PlayerHealthManager.h"
 #include "tests/game/bots/BotManagerFixture.h"
+#include "tests/game/core/MatchSceneFakes.h"
 
 namespace zarn::test {
 namespace {
@@ -336,11 +337,7 @@ TEST(BotManagerPeers, TheNewMasterAdoptsEveryBotKeepsTheStatisticsAndRespawnsThe
 TEST(BotManagerPeers, AHumanKilledByABotCreditsTheBotOnceOnEveryPeer) {
     ManagedBotPeers peers(3);
     for (int peer = 0; peer < 3; ++peer) {
-        peers.In(peer, [] {
-            kx_GameData* data = kx_GameData::Instance();
-            data->SpawnProtectedTime = 0;
-            data->HealthRegeneration = false;
-        });
+        peers.In(peer, [] { NoProtectionNoRegeneration(*kx_GameData::Instance()); });
     }
     StartFilledMatch(peers, 3);
     std::string killer;

@@ -14,6 +14,7 @@
 #include "game/content/ZarnContent.h"
 #include "game/core/EventHub.h"
 #include "game/core/ZarnPlayer.h"
+#include "game/core/kx_GameData.h"
 #include "game/core/kx_GameManager.h"
 #include "game/core/kx_NetHelper.h"
 #include "game/hud/kx_UIReferencesBase.h"
@@ -26,6 +27,12 @@
 #include "net/NetworkView.h"
 
 namespace zarn::test {
+
+// Characters take damage from their first frame and do not heal.
+inline void NoProtectionNoRegeneration(kx_GameData& data) {
+    data.SpawnProtectedTime = 0;
+    data.HealthRegeneration = false;
+}
 
 class FakeHud : public kx_UIReferencesBase {
 public:

@@ -13,10 +13,7 @@ namespace zarn::test {
 namespace {
 
 TEST(HealthKillFeedPeers, TheHealthManagersKillEntryIsAcceptedFromTheKillersPeerOnly) {
-    HealthPeers peers(3, [](kx_GameData& data) {
-        data.SpawnProtectedTime = 0;
-        data.HealthRegeneration = false;
-    });
+    HealthPeers peers(3, NoProtectionNoRegeneration);
     ASSERT_TRUE(peers.Start(3));
     ASSERT_TRUE(peers.Spawn(0, Team::Team1));
     ASSERT_TRUE(peers.Spawn(1, Team::Team2));

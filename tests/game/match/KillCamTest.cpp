@@ -21,7 +21,7 @@ namespace {
 using engine::Vec3;
 
 void NoProtectionNoRespawn(kx_GameData& data) {
-    NoProtection(data);
+    NoProtectionNoRegeneration(data);
     data.PlayerRespawnTime = 600;  // the victim stays dead while the camera is watched
 }
 

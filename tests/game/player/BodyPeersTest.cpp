@@ -40,11 +40,7 @@ constexpr int kRifle = 0;
 
 class BodyPeers : public ::testing::Test {
 protected:
-    BodyPeers()
-        : peers(2, [](kx_GameData& data) {
-              data.SpawnProtectedTime = 0;
-              data.HealthRegeneration = false;
-          }) {}
+    BodyPeers() : peers(2, NoProtectionNoRegeneration) {}
     void SetUp() override {
         ASSERT_TRUE(peers.Start(2));
         ASSERT_TRUE(peers.Spawn(0, Team::Team1));

@@ -16,11 +16,6 @@ namespace {
 
 using net::Value;
 
-void NoProtectionNoRegeneration(kx_GameData& data) {
-    data.SpawnProtectedTime = 0;
-    data.HealthRegeneration = false;
-}
-
 DamageInfo Shot(const std::string& attacker, int damage, int gunId = 0) {
     DamageInfo info;
     info.Damage = damage;

@@ -185,10 +185,7 @@ TEST_F(PlayerHealthTest, TheRagdollLeavesBeforeTheChildrenAreDeactivated) {
 }
 
 TEST_F(PlayerHealthTest, HealingClampsAtTheMaximumAndFlashesTheOverlay) {
-    SpawnWith([](kx_GameData& d) {
-        d.SpawnProtectedTime = 0;
-        d.HealthRegeneration = false;
-    });
+    SpawnWith(NoProtectionNoRegeneration);
     health_->DoFallDamage(50);
     Step();
     EventHub::RaiseHealthPickedUp(30);
@@ -203,10 +200,7 @@ TEST_F(PlayerHealthTest, HealingClampsAtTheMaximumAndFlashesTheOverlay) {
 }
 
 TEST_F(PlayerHealthTest, ASecondRepeatingDamageReplacesTheFirst) {
-    SpawnWith([](kx_GameData& d) {
-        d.SpawnProtectedTime = 0;
-        d.HealthRegeneration = false;
-    });
+    SpawnWith(NoProtectionNoRegeneration);
     RepetingDamageInfo burn;
     burn.Damage = 5;
     burn.Rate = 1.0f;

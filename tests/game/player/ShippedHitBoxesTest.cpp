@@ -25,8 +25,7 @@ class ShippedHitBoxesTest : public ShippedMatchTest {
 protected:
     void SetUp() override {
         ShippedMatchTest::SetUp();
-        kx_GameData::Instance()->SpawnProtectedTime = 0;
-        kx_GameData::Instance()->HealthRegeneration = false;
+        NoProtectionNoRegeneration(*kx_GameData::Instance());
         EventHub::LocalPlayerDamaged().Add([this](int d) { damaged.push_back(d); });
     }
 

@@ -18,8 +18,7 @@ class BlastPeers : public HealthPeers {
 public:
     explicit BlastPeers(bool selfDamage = true, int peers = 3)
         : HealthPeers(peers, [selfDamage](kx_GameData& data) {
-              data.SpawnProtectedTime = 0;
-              data.HealthRegeneration = false;
+              NoProtectionNoRegeneration(data);
               data.SelfGrenadeDamage = selfDamage;
           }) {}
 

@@ -19,10 +19,7 @@ namespace {
 using engine::Vec3;
 
 TEST(BulletHitBoxPeersTest, AHeadShotDamagesTheVictimOnEveryPeerAndKillsAsAHeadshot) {
-    HealthPeers peers(2, [](kx_GameData& data) {
-        data.SpawnProtectedTime = 0;
-        data.HealthRegeneration = false;
-    });
+    HealthPeers peers(2, NoProtectionNoRegeneration);
     ASSERT_TRUE(peers.Start(2));
     ASSERT_TRUE(peers.Spawn(0, Team::Team1));
     ASSERT_TRUE(peers.Spawn(1, Team::Team2));

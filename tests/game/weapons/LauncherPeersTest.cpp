@@ -25,11 +25,7 @@ using engine::Vec3;
 
 class LauncherPeers : public ::testing::Test {
 protected:
-    LauncherPeers()
-        : peers(2, [](kx_GameData& data) {
-              data.SpawnProtectedTime = 0;
-              data.HealthRegeneration = false;
-          }) {}
+    LauncherPeers() : peers(2, NoProtectionNoRegeneration) {}
     void SetUp() override {
         ASSERT_TRUE(peers.Start(2));
         ASSERT_TRUE(peers.Spawn(0, Team::Team1));

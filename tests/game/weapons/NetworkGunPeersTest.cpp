@@ -32,11 +32,7 @@ constexpr int kRifle = 0, kShotgun = 2, kKnife = 4, kGrenade = 5;
 
 class NetworkGunPeers : public ::testing::Test {
 protected:
-    explicit NetworkGunPeers(int count = 2)
-        : peers(count, [](kx_GameData& data) {
-              data.SpawnProtectedTime = 0;
-              data.HealthRegeneration = false;
-          }) {}
+    explicit NetworkGunPeers(int count = 2) : peers(count, NoProtectionNoRegeneration) {}
     void SetUp() override {
         ASSERT_TRUE(peers.Start(peers.Harness().PeerCount()));
         ASSERT_TRUE(peers.Spawn(0, Team::Team1));
